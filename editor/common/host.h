@@ -1,0 +1,47 @@
+// The Host seam: every operation that talks to the user (message boxes, file dialogs, small
+// value prompts, the beep) does it through this interface. The application implements it
+// with Qt dialogs; tests implement it with scripted answers and record what was shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvedit {
+
+// The window that owns a message box or dialog.
+enum class Owner { None, Frame, ProjectWindow, CodeView, DataView, Dialog };
+
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Icon { None, Exclamation };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// One entry of a file dialog's type list, e.g. {"SNES Rom (*.smc;*.fig;*.swc)", "*.smc;*.fig;*.swc"}.
+struct FileFilter {
+  std::string name;
+  std::string pattern;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A modal message box; returns the button chosen.
+  virtual Answer Message(Owner owner, const std::string& text, const std::string& caption,
+                         Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+
+  // File dialogs; nothing when cancelled. `proposed` is the name offered at first.
+  virtual std::optional<std::string> OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
+                                                  const std::string& proposed) = 0;
+  virtual std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
+                                                  const std::string& proposed) = 0;
+
+  // A small modal prompt for a hexadecimal value (the "Enter X Value" dialog and its kind):
+  // the text typed, or nothing when cancelled.
+  virtual std::optional<std::string> AskText(Owner owner, const std::string& title, int maxLength) = 0;
+
+  // The system beep.
+  virtual void Beep() = 0;
+};
+
+}  // namespace corvedit

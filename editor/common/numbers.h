@@ -1,0 +1,22 @@
+// Text-to-number parsers of the dialogs and the 16.16 product used for scroll thumbs.
+#pragma once
+
+#include <cstdint>
+
+namespace corvedit {
+
+// Reads the whole zero-terminated text as hexadecimal (0-9, a-f, A-F), value = value * 16 +
+// digit in 32-bit arithmetic, so leading digits beyond eight are shifted out. Any other
+// character returns -1 at once and leaves *result unwritten; otherwise stores the value and
+// returns 0. An empty text gives 0.
+int ParseHex(const char* text, uint32_t* result);
+
+// The same in base 10 with the digits 0-9.
+int ParseDecimal(const char* text, uint32_t* result);
+
+// Bits 16 to 47 of the 64-bit product a * b.
+inline uint32_t FixedMul(uint32_t a, uint32_t b) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(a) * b) >> 16);
+}
+
+}  // namespace corvedit

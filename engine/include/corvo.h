@@ -1,0 +1,149 @@
+// corvo: the 65c816 engine of corvedit.
+//
+// Everything here is exported from libcorvo.so; nothing else is. The engine keeps its
+// state (register widths, width notes, mapping, label tables) once per process and is
+// called from one thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#if defined(_WIN32)
+#  if defined(CORVO_BUILDING)
+#    define CORVO_API __declspec(dllexport)
+#  else
+#    define CORVO_API __declspec(dllimport)
+#  endif
+#else
+#  define CORVO_API __attribute__((visibility("default")))
+#endif
+
+// The longest listing line Disassemble can write, terminating zero included. Label names
+// longer than 12 characters are cut to 19 characters in the listing, so 64 bytes always
+// hold a line; every caller's line buffer has this size.
+inline constexpr int CORVO_MAX_LINE = 64;
+
+// Size of the text block resolve_label returns (release it with std::free).
+inline constexpr int CORVO_LABEL_TEXT = 20;
+
+// Capacities of the label tables and of the width-note list.
+inline constexpr int CORVO_MAX_LABELS = 500;
+inline constexpr int CORVO_MAX_NOTES = 50000;
+
+// ---- Instruction set ----
+
+// Operand kinds of a table row.
+enum CorvoOperandKind : uint8_t {
+  CORVO_FIXED = 0,     // as many operand bytes as the size class says
+  CORVO_RELATIVE = 1,  // signed displacement from the end of the instruction
+  CORVO_IMM_A = 2,     // immediate, one byte longer while aflag is 0
+  CORVO_IMM_X = 3,     // immediate, one byte longer while xflag is 0
+};
+
+// One row of OpcodeTable. The disassembler prints from these rows and the assembler matches
+// typed text against the same rows.
+struct CorvoOpcode {
+  char mnemonic[4];   // three upper-case letters
+  uint8_t sizeClass;  // operand bytes at the narrow width: 0 to 3
+  char prefix[3];     // "", "#$", "$", "($", "[$" or "a"
+  char suffix[6];     // "", ",x", ",y", ",s", ",x)", "),y", ")", ",s),y", "]" or "],y"
+  uint8_t kind;       // CorvoOperandKind
+};
+
+// The 256 rows, indexed by opcode byte.
+CORVO_API const CorvoOpcode* get_OpcodeTable();
+
+// ---- Instruction lengths, register widths and width notes ----
+
+// Length (1 to 4) of the instruction at `offset` under the current widths, after adopting
+// a width note at that offset. At or past `size` it returns 1 and reads nothing.
+CORVO_API int next_bytes(const unsigned char* image, uint32_t size, uint32_t offset);
+
+// aflag and xflag: 1 (any nonzero) = 8 bits, 0 = 16 bits. Both start at 1.
+CORVO_API int get_aflag();
+CORVO_API void set_aflag(int value);
+CORVO_API int get_xflag();
+CORVO_API void set_xflag(int value);
+
+// Width notes keyed by file offset, in the order their keys were first added.
+CORVO_API void AddFlagChange(uint32_t key, int a, int x);
+CORVO_API void KillFlag(uint32_t key);
+CORVO_API int GetAstatus(uint32_t key);
+CORVO_API int GetXstatus(uint32_t key);
+CORVO_API int get_FlagCount();
+
+// ---- Address mapping ----
+
+using CorvoConvertFn = uint32_t (*)(uint32_t);
+
+CORVO_API uint32_t addr2snes(uint32_t offset);
+CORVO_API uint32_t snes2addr(uint32_t address);
+CORVO_API void set_mapping(int mapping);  // 0x20 selects LoROM, anything else HiROM
+CORVO_API void set_fastrom(int fastrom);
+CORVO_API void MapAddressConversionDllFunction(CorvoConvertFn toSnes, CorvoConvertFn toOffset);
+CORVO_API void UnMapAddressConversionDllFunction();
+
+// ---- Label tables ----
+
+// 0 added, 1 duplicate name, 2 table full.
+CORVO_API int AddDPLabel(const char* name, uint8_t value);
+CORVO_API int AddABLabel(const char* name, uint16_t value);
+CORVO_API int AddLGLabel(const char* name, uint32_t value);
+CORVO_API void ModifyLabel(const char* name, uint32_t value);
+CORVO_API int GetLabelValue(const char* name);  // -1 when no table holds the name
+CORVO_API int KillLabel(const char* name);      // 0 removed, nonzero when absent
+
+CORVO_API char** get_DPlabel();
+CORVO_API char** get_ABlabel();
+CORVO_API char** get_LGlabel();
+CORVO_API uint8_t* get_DPlabela();
+CORVO_API uint16_t* get_ABlabela();
+CORVO_API uint32_t* get_LGlabela();
+CORVO_API int get_DPstack();
+CORVO_API int get_ABstack();
+CORVO_API int get_LGstack();
+
+// Name or hex digits for an operand value, in a new CORVO_LABEL_TEXT-byte block that the
+// caller releases with std::free. The three-byte form pads names to six characters.
+CORVO_API char* resolve_label(uint8_t value);
+CORVO_API char* resolve_label(uint8_t high, uint8_t low);
+CORVO_API char* resolve_label(uint8_t bank, uint8_t high, uint8_t low);
+
+// Empties the three label tables and the width notes (a new project starts clean).
+CORVO_API void ClearLabelsAndNotes();
+
+// ---- Disassembler ----
+
+// Writes the listing line of the instruction at *offset into `out` (CORVO_MAX_LINE bytes)
+// and advances *offset past it. track == 1 follows REP and SEP. Never reads at or beyond
+// `size`: an instruction cut off by the end shows the bytes that exist and "MNE ?"; an
+// offset at or past the end gives an empty line and does not advance.
+CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
+                           char* out);
+
+// ---- Assembler ----
+
+// Assembles one line into out (at least 8 bytes): out[0] length, out[1] opcode, operand
+// bytes from out[2], low byte first. Returns 0 when a row matched, -1 when none did (then
+// out[1] is left as it was).
+CORVO_API int ParseASM(const char* line, unsigned char* out);
+
+// The operand step of ParseASM: converts `operand` into out[2..], normalizes `prefix`
+// (a 4-byte field) in place and may replace *length. Returns 1 when a label supplied the
+// value, 0 otherwise.
+CORVO_API int resolve_address(const char* operand, unsigned char* out, char* prefix, int* length);
+
+// ---- Label block of the project file ----
+
+// Both work on a file the caller opened and positioned. SaveLabel returns 0 when every
+// write succeeded, else -1. LoadLabel returns 0 when a whole valid block was read and
+// replaced the tables and notes, else -1 with the tables and notes unchanged.
+CORVO_API int SaveLabel(std::FILE* file);
+CORVO_API int LoadLabel(std::FILE* file);
+
+// ---- Fatal errors ----
+
+// Called with ("Out of memory.", "Error") when the engine cannot allocate; the process then
+// ends with exit code 1 whatever the handler does. The default writes to stderr.
+using CorvoFatalHandler = void (*)(const char* text, const char* caption);
+CORVO_API void set_fatal_error_handler(CorvoFatalHandler handler);

@@ -1,0 +1,57 @@
+// Internal interface between the engine's source files. Nothing here is exported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "corvo.h"
+
+namespace corvo {
+
+// The table row of an opcode.
+const CorvoOpcode& Row(uint8_t opcode);
+
+// Length in bytes (1 to 4) of an instruction with this row under the given widths.
+inline int InstructionLength(const CorvoOpcode& row, int aflag, int xflag) {
+  if (row.kind == CORVO_IMM_A) return aflag ? 2 : 3;
+  if (row.kind == CORVO_IMM_X) return xflag ? 2 : 3;
+  return row.sizeClass + 1;
+}
+
+// Adopts the width note at `key`, if any, into aflag and xflag.
+void AdoptNote(uint32_t key);
+
+// Reports "Out of memory." through the fatal-error handler and ends the process.
+[[noreturn]] void OutOfMemory();
+
+// std::calloc that ends the process through OutOfMemory when it fails.
+void* AllocZeroed(std::size_t bytes);
+
+// ---- Access for the label block (whole-table reads and replacement) ----
+
+struct Note {
+  uint32_t key;
+  int32_t a;
+  int32_t x;
+};
+
+std::vector<Note> Notes();
+// Replaces the whole note list; notes.size() must not exceed CORVO_MAX_NOTES.
+void ReplaceNotes(const std::vector<Note>& notes);
+
+enum LabelKind { kDirectPage = 0, kAbsolute = 1, kLong = 2 };
+
+struct Label {
+  std::string name;
+  uint32_t value;
+};
+
+// Entries of one table, in table order.
+std::vector<Label> Labels(LabelKind kind);
+// Replaces all three tables; each must hold at most CORVO_MAX_LABELS entries. Values are
+// cut to the table's width. Does not check names for duplicates.
+void ReplaceLabels(const std::vector<Label> (&tables)[3]);
+
+}  // namespace corvo
