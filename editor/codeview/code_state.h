@@ -1,0 +1,37 @@
+// The Code view's state: where the listing starts, its decoded lines and the histories
+// that let it step back and return from calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "codeview/stacks.h"
+#include "corvo.h"
+
+namespace corvedit {
+
+inline constexpr int kMaxCodeLines = 50;
+
+struct CodeLine {
+  int32_t offset = 0;
+  char text[CORVO_MAX_LINE] = {};
+};
+
+struct CodeView {
+  int32_t CodeTop = 0;
+  int32_t VisibleLines = 0;
+  std::array<CodeLine, kMaxCodeLines> LineTable{};
+  int32_t SelectedLine = 0;
+  int32_t EditColumn = 0;  // 0 none, 1 label, 2 bytes, 3 instruction
+  int32_t HoverLine = -1;
+  // Created with the Code view window and freed with it.
+  std::unique_ptr<ByteStack> StepHistory;
+  std::unique_ptr<IntStack> CallTrace;
+};
+
+// Back to offset 0: VisibleLines, CodeTop, SelectedLine and EditColumn 0, HoverLine -1, the
+// line offsets zero (texts kept). The stacks are left alone.
+void ResetCodeView(CodeView& view);
+
+}  // namespace corvedit

@@ -1,0 +1,7 @@
+#include "shell/app_state.h"
+
+namespace corvedit {
+
+void ResetViews(AppState& app) { ResetCodeView(app.code); }
+
+}  // namespace corvedit

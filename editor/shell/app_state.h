@@ -1,0 +1,21 @@
+// The editor's state records, one instance each, owned by the application object and
+// passed by reference to the operations (a test builds its own).
+#pragma once
+
+#include "codeview/code_state.h"
+#include "shell/project_state.h"
+#include "shell/rom.h"
+
+namespace corvedit {
+
+struct AppState {
+  Rom rom;
+  Project project;
+  CodeView code;
+};
+
+// Puts the views back to file offset 0; runs when a ROM has been loaded for a new or
+// opened project.
+void ResetViews(AppState& app);
+
+}  // namespace corvedit
