@@ -3,6 +3,7 @@
 // with Qt dialogs; tests implement it with scripted answers and record what was shown.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +37,10 @@ class Host {
   virtual std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
 
-  // A small modal prompt for a hexadecimal value (the "Enter X Value" dialog and its kind):
-  // the text typed, or nothing when cancelled.
-  virtual std::optional<std::string> AskText(Owner owner, const std::string& title, int maxLength) = 0;
+  // A small modal prompt for a hexadecimal value of at most `maxDigits` digits (the "Enter X
+  // Value" dialog): the value, or nothing when cancelled. The prompt itself refuses text that
+  // is not hexadecimal and stays open.
+  virtual std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) = 0;
 
   // The system beep.
   virtual void Beep() = 0;
