@@ -1,0 +1,15 @@
+// Replacing a file that holds the user's data without ever leaving it half written.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace corvedit {
+
+// Writes a new file in the same folder as `path` through `write` (which returns false when
+// any write failed), flushes and closes it, then renames it over `path`. Returns false when
+// any step failed; the temporary file is then removed and `path` is left exactly as it was.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write);
+
+}  // namespace corvedit

@@ -1,0 +1,189 @@
+#include "shell/project.h"
+
+#include <cstring>
+
+#include "common/atomic_file.h"
+#include "shell/rom_loader.h"
+
+namespace corvedit {
+namespace {
+
+bool WriteAll(std::FILE* file, const void* data, size_t size) {
+  return size == 0 || std::fwrite(data, 1, size, file) == size;
+}
+
+// Everything after a successful load: the views start at offset 0, the project window opens
+// and enables the project commands, and the mapping plug-in is looked for.
+void CompleteProject(Session& s) {
+  ResetViews(s.app);
+  s.app.project.ProjectOpen = 1;
+  s.shell.OpenProjectWindow();
+  s.shell.SetProjectCommandsEnabled(true);
+  s.plugin.Load(s.StartupDir, MapMode(s.app.rom), s.host, Owner::ProjectWindow);
+}
+
+}  // namespace
+
+const std::vector<FileFilter>& RomFileFilters() {
+  static const std::vector<FileFilter> filters = {
+      {"SNES Rom (*.smc;*.fig;*.swc)", "*.smc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}};
+  return filters;
+}
+
+const std::vector<FileFilter>& ProjectFileFilters() {
+  static const std::vector<FileFilter> filters = {{"Corvo Project File  (*.cvj)", "*.cvj"},
+                                                  {"All Files (*.*)", "*.*"}};
+  return filters;
+}
+
+std::string RomFileNameOf(const std::string& romPath) {
+  size_t cut = romPath.find_last_of("/\\");
+  return cut == std::string::npos ? romPath : romPath.substr(cut + 1);
+}
+
+int CloseCurrentProject(Session& s) {
+  if (!s.app.project.ProjectOpen) return 0;
+  Answer answer = s.host.Message(Owner::Frame, "Saves changes before closing?", "Warning!",
+                                 Buttons::YesNoCancel);
+  if (answer == Answer::Cancel) return -1;
+  if (answer == Answer::Yes) SaveProject(s);
+  CloseProject(s);
+  return 0;
+}
+
+int NewProject(Session& s, bool clearLabels) {
+  if (CloseCurrentProject(s) != 0) return -1;
+  ProjectPaths& paths = s.app.project.Paths;
+  paths.RomPath.clear();
+  paths.ProjectPath.clear();
+
+  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, RomFileFilters(), "");
+  if (!chosen) return 0;
+  paths.RomPath = *chosen;
+  paths.RomFileName = RomFileNameOf(*chosen);
+
+  std::FILE* file = std::fopen(paths.RomPath.c_str(), "rb");
+  if (!file) {
+    s.host.Message(Owner::Frame, "Can't open file.", "Error");
+    return -1;
+  }
+  if (LoadRom(s.app.rom, s.host, Owner::Frame, file, true) != 0) return -1;
+  if (clearLabels) ClearLabelsAndNotes();
+  CompleteProject(s);
+  return 0;
+}
+
+int OpenProject(Session& s) {
+  if (CloseCurrentProject(s) != 0) return -1;
+  ProjectPaths& paths = s.app.project.Paths;
+  paths.RomPath.clear();
+  paths.ProjectPath.clear();
+
+  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, ProjectFileFilters(), "");
+  if (!chosen) return 0;
+  paths.ProjectPath = *chosen;
+
+  std::FILE* file = std::fopen(paths.ProjectPath.c_str(), "rb");
+  if (!file) {
+    s.host.Message(Owner::Frame, "Can't open file.", "Error");
+    return -1;
+  }
+  char magic[kProjectMagicSize];
+  char romPath[kRomPathField + 1] = {};
+  // A file too short for the signature and the path field is not a project file, and a
+  // label block the engine refuses leaves its labels as they were.
+  bool valid = std::fread(magic, 1, kProjectMagicSize, file) == kProjectMagicSize &&
+               std::memcmp(magic, ProjectMagic, kProjectMagicSize) == 0 &&
+               std::fread(romPath, 1, kRomPathField, file) == kRomPathField &&
+               s.labels.Load(file) == 0;
+  std::fclose(file);
+  if (!valid) {
+    paths.ProjectPath.clear();
+    s.host.Message(Owner::Frame, "Invalid Project File.", "Error");
+    return -1;
+  }
+  paths.RomPath = romPath;
+
+  file = std::fopen(paths.RomPath.c_str(), "rb");
+  if (!file) {
+    s.host.Message(Owner::Frame, paths.RomPath, "Can't load file.");
+    return NewProject(s, false);
+  }
+  paths.RomFileName = RomFileNameOf(paths.RomPath);
+  if (LoadRom(s.app.rom, s.host, Owner::Frame, file, false) != 0) return -1;
+  CompleteProject(s);
+  return 0;
+}
+
+int SaveProject(Session& s) {
+  if (!s.app.project.ProjectOpen) return -1;
+  const Rom& rom = s.app.rom;
+  const ProjectPaths& paths = s.app.project.Paths;
+
+  bool romSaved = WriteFileAtomically(paths.RomPath, [&](std::FILE* file) {
+    return WriteAll(file, rom.CopierHeader.data(), rom.CopierHeader.size()) &&
+           WriteAll(file, rom.RomImage.data(), rom.RomImage.size());
+  });
+  if (!romSaved) {
+    s.host.Message(Owner::Frame, "Can't open rom for writing.", "Error");
+    return -1;
+  }
+  if (paths.ProjectPath.empty()) return 0;
+
+  bool projectSaved = paths.RomPath.size() < kRomPathField &&
+                      WriteFileAtomically(paths.ProjectPath, [&](std::FILE* file) {
+                        char field[kRomPathField] = {};
+                        std::memcpy(field, paths.RomPath.data(), paths.RomPath.size());
+                        return WriteAll(file, ProjectMagic, kProjectMagicSize) &&
+                               WriteAll(file, field, kRomPathField) && s.labels.Save(file) == 0;
+                      });
+  if (!projectSaved) {
+    s.host.Message(Owner::Frame, "Can't open project for writing.", "Error");
+    return -1;
+  }
+  return 0;
+}
+
+int ConfirmSaveProject(Session& s) {
+  if (s.host.Message(Owner::Frame, s.app.project.Paths.RomPath, "Save to file...",
+                     Buttons::YesNoCancel) != Answer::Yes)
+    return 0;
+  return SaveProject(s);
+}
+
+int SaveProjectAs(Session& s) {
+  ProjectPaths& paths = s.app.project.Paths;
+  // The project file keeps the ROM path in a 260-byte field with its terminating zero.
+  if (paths.RomPath.size() >= kRomPathField) {
+    s.host.Message(Owner::Frame, "The ROM path is too long to be kept in a project file.", "Error");
+    return 0;
+  }
+  std::optional<std::string> chosen =
+      s.host.SaveFileName(Owner::Frame, ProjectFileFilters(), paths.ProjectPath);
+  if (chosen) {
+    paths.ProjectPath = *chosen;
+    SaveProject(s);
+  }
+  return 0;
+}
+
+void FreeProject(AppState& app) {
+  if (!app.project.ProjectOpen) return;
+  app.rom.RomImage = {};
+  app.rom.CopierHeader = {};
+  app.project.ProjectOpen = 0;
+}
+
+void CloseProject(Session& s) {
+  if (!s.app.project.ProjectOpen) return;
+  s.shell.SetProjectCommandsEnabled(false);
+  s.app.project.Paths.ProjectPath.clear();
+  s.app.project.Paths.RomPath.clear();
+  s.plugin.Unload();
+  UnMapAddressConversionDllFunction();
+  FreeProject(s.app);
+  s.shell.CloseViews();
+  s.shell.DestroyProjectWindow();
+}
+
+}  // namespace corvedit

@@ -1,0 +1,80 @@
+// Creating, opening, saving and closing projects, and the project file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "common/host.h"
+#include "corvo.h"
+#include "shell/app_state.h"
+#include "shell/mapping_plugin.h"
+
+namespace corvedit {
+
+// "SNES Corvidforgeworks Project File" and the byte 0x1A, without a terminating zero.
+inline constexpr char ProjectMagic[] = "SNES Corvidforgeworks Project File\x1A";
+inline constexpr int kProjectMagicSize = 35;
+inline constexpr int kRomPathField = 260;
+inline constexpr int kLabelBlockOffset = kProjectMagicSize + kRomPathField;
+
+// The effects of the project's lifetime on windows, implemented by the frame.
+class ProjectShell {
+ public:
+  virtual ~ProjectShell() = default;
+  // Creates and shows the project window for the open project.
+  virtual void OpenProjectWindow() = 0;
+  // Destroys the project window; called once its project has been released.
+  virtual void DestroyProjectWindow() = 0;
+  // Enables or grays the project commands (save, close, views, go, labels, dump).
+  virtual void SetProjectCommandsEnabled(bool enabled) = 0;
+  // Destroys the Data view and then the Code view, where open.
+  virtual void CloseViews() = 0;
+};
+
+// The label block of the project file; the engine's SaveLabel and LoadLabel.
+struct LabelBlockIo {
+  int (*Save)(std::FILE*) = SaveLabel;
+  int (*Load)(std::FILE*) = LoadLabel;
+};
+
+// What the project operations work on.
+struct Session {
+  AppState& app;
+  Host& host;
+  ProjectShell& shell;
+  MappingPlugin& plugin;
+  std::string StartupDir;  // the program's own directory: where mapping plug-ins are looked up
+  LabelBlockIo labels{};
+};
+
+// The file dialogs' type lists.
+const std::vector<FileFilter>& RomFileFilters();
+const std::vector<FileFilter>& ProjectFileFilters();
+
+// The text after the last "/" or "\" of a path (project files written on Windows carry
+// backslashes); the whole path when it has neither.
+std::string RomFileNameOf(const std::string& romPath);
+
+// Asks "Saves changes before closing?" when a project is open: Cancel returns -1 with
+// nothing changed; Yes saves first; Yes and No then close the project. 0 otherwise.
+int CloseCurrentProject(Session& s);
+
+// Command 101. `clearLabels` is false only for the New Project that Open Project runs after
+// the project's ROM could not be found, which keeps the labels just read.
+int NewProject(Session& s, bool clearLabels = true);
+int OpenProject(Session& s);
+int SaveProject(Session& s);
+// Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
+int ConfirmSaveProject(Session& s);
+int SaveProjectAs(Session& s);
+
+// Releases the ROM image and copier header and clears ProjectOpen.
+void FreeProject(AppState& app);
+
+// The project window goes away (command 106, its close box, the question before a new
+// project, the frame closing): grays the commands, empties the paths, puts the engine's own
+// conversion back and unloads the plug-in, frees the project, closes the views and the
+// project window. Nothing is asked and nothing is saved. Does nothing without a project.
+void CloseProject(Session& s);
+
+}  // namespace corvedit

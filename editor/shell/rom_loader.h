@@ -1,0 +1,49 @@
+// Reading a ROM file into the image: the internal header search, the copier-header and
+// HiROM decision, and the engine's mapping settings.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "common/host.h"
+#include "shell/rom.h"
+
+namespace corvedit {
+
+// Candidate header positions in the order tried: LoROM, LoROM behind a copier header,
+// HiROM, HiROM behind a copier header.
+inline constexpr uint32_t HeaderOffsets[4] = {0x7FC0, 0x81C0, 0xFFC0, 0x101C0};
+
+// Offsets of the fields used inside the 62-byte header record.
+inline constexpr int kHeaderTitleEnd = 0x14;
+inline constexpr int kHeaderMapMode = 0x15;
+inline constexpr int kHeaderType = 0x16;
+inline constexpr int kHeaderRomSize = 0x17;
+inline constexpr int kHeaderRamSize = 0x18;
+inline constexpr int kHeaderCountry = 0x19;
+inline constexpr int kHeaderComplement = 0x1C;
+inline constexpr int kHeaderChecksum = 0x1E;
+inline constexpr int kHeaderNmi = 0x2A;
+inline constexpr int kHeaderReset = 0x3C;
+
+// Tries the candidate positions in order and returns the index of the first whose checksum
+// plus complement is exactly 0xFFFF, or -1. A position whose 62 bytes do not all lie inside
+// the file does not pass. `header` receives the bytes of the position tried last (zero where
+// the file ends before them).
+int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHeaderSize>& header);
+
+// Turns the whole file's bytes into the loaded ROM and sets the engine's mapping. With
+// `askOnBadHeader`, a file without a passing header asks "Bad Checksum. Continue anyways?"
+// first. Returns 0 when the ROM is loaded, -1 when loading was abandoned (then `rom` holds
+// no image).
+int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& file,
+                 bool askOnBadHeader);
+
+// Reads the open file whole and loads it as LoadRomBytes does; closes the file on every path.
+int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHeader);
+
+// The map mode byte of the header last loaded.
+inline uint8_t MapMode(const Rom& rom) { return rom.RomHeader[kHeaderMapMode]; }
+
+}  // namespace corvedit
