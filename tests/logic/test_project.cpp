@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "corvo.h"
+#include "fake_host.h"
+#include "rom_builder.h"
+#include "shell/project.h"
+
+namespace corvedit {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeHost;
+using testing::ReadFile;
+using testing::ShownMessage;
+using testing::WriteFile;
+
+// The label block is the engine's business; these stand-ins write a recognisable block and
+// let a test make either direction fail.
+const uint8_t kBlock[] = {'L', 'B', 'L', 0x01, 0x02, 0x00, 0xFF};
+bool saveFails = false;
+bool loadFails = false;
+int loads = 0;
+
+int FakeSaveLabel(std::FILE* file) {
+  if (saveFails) return -1;
+  return std::fwrite(kBlock, 1, sizeof kBlock, file) == sizeof kBlock ? 0 : -1;
+}
+
+int FakeLoadLabel(std::FILE* file) {
+  uint8_t block[sizeof kBlock];
+  if (loadFails || std::fread(block, 1, sizeof block, file) != sizeof block ||
+      std::memcmp(block, kBlock, sizeof block) != 0)
+    return -1;
+  ++loads;
+  ClearLabelsAndNotes();
+  AddDPLabel("fromproject", 0x12);
+  return 0;
+}
+
+class FakeShell : public ProjectShell {
+ public:
+  std::vector<std::string> calls;
+  void OpenProjectWindow() override { calls.push_back("open window"); }
+  void DestroyProjectWindow() override { calls.push_back("destroy window"); }
+  void SetProjectCommandsEnabled(bool enabled) override {
+    calls.push_back(enabled ? "enable commands" : "gray commands");
+  }
+  void CloseViews() override { calls.push_back("close views"); }
+};
+
+class ProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saveFails = loadFails = false;
+    loads = 0;
+    ClearLabelsAndNotes();
+    UnMapAddressConversionDllFunction();
+    dir = fs::temp_directory_path() /
+          ("corvedit_project_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    romPath = (dir / "game.smc").string();
+    romFile = testing::LoRomFile();
+    WriteFile(romPath, romFile);
+  }
+  void TearDown() override {
+    CloseProject(session);
+    ClearLabelsAndNotes();
+    fs::remove_all(dir);
+  }
+
+  // Opens the test ROM as a new project and forgets what that showed.
+  void OpenNew() {
+    host.fileNames = {romPath};
+    ASSERT_EQ(NewProject(session), 0);
+    ASSERT_EQ(app.project.ProjectOpen, 1);
+    host.messages.clear();
+    host.fileDialogs.clear();
+    shell.calls.clear();
+  }
+
+  std::vector<std::string> DirEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::vector<uint8_t> ExpectedProjectFile(const std::string& path) {
+    std::vector<uint8_t> bytes(ProjectMagic, ProjectMagic + 35);
+    std::vector<uint8_t> field(260, 0);
+    std::memcpy(field.data(), path.data(), path.size());
+    bytes.insert(bytes.end(), field.begin(), field.end());
+    bytes.insert(bytes.end(), std::begin(kBlock), std::end(kBlock));
+    return bytes;
+  }
+
+  fs::path dir;
+  std::string romPath;
+  std::vector<uint8_t> romFile;
+  AppState app;
+  FakeHost host;
+  FakeShell shell;
+  MappingPlugin plugin;
+  Session session{app, host, shell, plugin, CORVO_TEST_PLUGIN_DIR "/none", {FakeSaveLabel, FakeLoadLabel}};
+};
+
+TEST_F(ProjectTest, NewProjectLoadsTheRomAndOpensTheProjectWindow) {
+  AddDPLabel("oldlabel", 1);
+  AddFlagChange(5, 1, 0);
+  app.code.CodeTop = 0x200;
+  host.fileNames = {romPath};
+  EXPECT_EQ(NewProject(session), 0);
+
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_FALSE(host.fileDialogs[0].save);
+  ASSERT_EQ(host.fileDialogs[0].filters.size(), 2u);
+  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.smc;*.fig;*.swc");
+  EXPECT_EQ(host.fileDialogs[0].filters[1].name, "All Files (*.*)");
+  EXPECT_EQ(host.fileDialogs[0].filters[1].pattern, "*.*");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.project.Paths.RomPath, romPath);
+  EXPECT_EQ(app.project.Paths.RomFileName, "game.smc");
+  EXPECT_EQ(app.project.Paths.ProjectPath, "");
+  EXPECT_EQ(app.rom.RomImage, romFile);
+  EXPECT_EQ(app.code.CodeTop, 0);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"open window", "enable commands"}));
+  // A project chosen by the user starts with no labels and no width notes.
+  EXPECT_EQ(GetLabelValue("oldlabel"), -1);
+  EXPECT_EQ(get_FlagCount(), 0);
+}
+
+TEST_F(ProjectTest, NewProjectDialogCancelledDoesNothing) {
+  host.fileNames = {std::nullopt};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(ProjectTest, NewProjectWithAFileThatCannotBeOpened) {
+  host.fileNames = {(dir / "missing.smc").string()};
+  EXPECT_EQ(NewProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(ProjectTest, NewProjectBadChecksumAnsweredNo) {
+  WriteFile(romPath, std::vector<uint8_t>(0x8000, 0));
+  host.fileNames = {romPath};
+  host.answers = {Answer::No};
+  EXPECT_EQ(NewProject(session), -1);
+  EXPECT_EQ(host.messages.at(0).text, "Bad Checksum. Continue anyways?");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(ProjectTest, CancelAtTheQuestionLeavesTheProjectUntouched) {
+  OpenNew();
+  app.project.Paths.ProjectPath = (dir / "p.cvj").string();
+  host.answers = {Answer::Cancel};
+  EXPECT_EQ(NewProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Saves changes before closing?", "Warning!",
+                                                       Buttons::YesNoCancel}}));
+  EXPECT_TRUE(host.fileDialogs.empty());
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.project.Paths.RomPath, romPath);
+  EXPECT_EQ(app.project.Paths.ProjectPath, (dir / "p.cvj").string());
+  EXPECT_EQ(app.rom.RomImage, romFile);
+
+  host.answers = {Answer::Cancel};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_TRUE(host.fileDialogs.empty());
+}
+
+TEST_F(ProjectTest, NoAtTheQuestionClosesWithoutSaving) {
+  OpenNew();
+  app.rom.RomImage[0] ^= 0xFF;
+  host.answers = {Answer::No};
+  host.fileNames = {std::nullopt};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"gray commands", "close views", "destroy window"}));
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_EQ(ReadFile(romPath), romFile);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc"}));
+}
+
+TEST_F(ProjectTest, YesAtTheQuestionSavesThenCloses) {
+  OpenNew();
+  app.rom.RomImage[0] ^= 0xFF;
+  auto edited = app.rom.RomImage;
+  host.answers = {Answer::Yes};
+  host.fileNames = {std::nullopt};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(ReadFile(romPath), edited);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_EQ(shell.calls.back(), "destroy window");
+}
+
+TEST_F(ProjectTest, SaveAfterNewProjectRewritesTheRomWithItsCopierHeaderOnly) {
+  std::vector<uint8_t> file(0x10200);
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 3 + 1);
+  testing::PutHeader(file, 0x81C0);
+  WriteFile(romPath, file);
+  OpenNew();
+  ASSERT_EQ(app.rom.CopierHeader.size(), 512u);
+  app.rom.RomImage[0x100] = 0xEA;
+  EXPECT_EQ(SaveProject(session), 0);
+  file[0x300] = 0xEA;
+  EXPECT_EQ(ReadFile(romPath), file);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ProjectTest, SaveProjectAsWritesBothFilesByteForByte) {
+  OpenNew();
+  app.rom.RomImage[1] = 0x5A;
+  std::string projectPath = (dir / "mine.cvj").string();
+  host.fileNames = {projectPath};
+  EXPECT_EQ(SaveProjectAs(session), 0);
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_TRUE(host.fileDialogs[0].save);
+  EXPECT_EQ(host.fileDialogs[0].proposed, "");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "Corvo Project File  (*.cvj)");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.cvj");
+  EXPECT_EQ(host.fileDialogs[0].filters[1].name, "All Files (*.*)");
+  EXPECT_EQ(app.project.Paths.ProjectPath, projectPath);
+  EXPECT_EQ(ReadFile(projectPath), ExpectedProjectFile(romPath));
+  EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
+
+  // Every later Save Project writes both again; the current path is proposed next time.
+  app.rom.RomImage[2] = 0x6B;
+  fs::remove(projectPath);
+  EXPECT_EQ(SaveProject(session), 0);
+  EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
+  EXPECT_EQ(ReadFile(projectPath), ExpectedProjectFile(romPath));
+  host.fileNames = {std::nullopt};
+  SaveProjectAs(session);
+  EXPECT_EQ(host.fileDialogs.back().proposed, projectPath);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "mine.cvj"}));
+}
+
+TEST_F(ProjectTest, NameWithoutExtensionIsUsedAsTyped) {
+  OpenNew();
+  host.fileNames = {(dir / "noext").string()};
+  SaveProjectAs(session);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "noext"}));
+}
+
+TEST_F(ProjectTest, RomPathTooLongForTheFieldIsRefused) {
+  OpenNew();
+  app.project.Paths.RomPath = "/" + std::string(259, 'a');
+  EXPECT_EQ(SaveProjectAs(session), 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Error");
+  EXPECT_TRUE(host.fileDialogs.empty());
+  EXPECT_EQ(app.project.Paths.ProjectPath, "");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc"}));
+}
+
+TEST_F(ProjectTest, OpenProjectRoundTrip) {
+  OpenNew();
+  std::string projectPath = (dir / "mine.cvj").string();
+  host.fileNames = {projectPath};
+  SaveProjectAs(session);
+  CloseProject(session);
+  shell.calls.clear();
+
+  host.fileNames = {projectPath};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "Corvo Project File  (*.cvj)");
+  EXPECT_FALSE(host.fileDialogs.back().save);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(GetLabelValue("fromproject"), 0x12);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.project.Paths.ProjectPath, projectPath);
+  EXPECT_EQ(app.project.Paths.RomPath, romPath);
+  EXPECT_EQ(app.project.Paths.RomFileName, "game.smc");
+  EXPECT_EQ(app.rom.RomImage, romFile);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"open window", "enable commands"}));
+}
+
+class InvalidMagicTest : public ProjectTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InvalidMagicTest, AnyDifferentSignatureByteIsRefused) {
+  auto bytes = ExpectedProjectFile(romPath);
+  bytes[GetParam()] ^= 0x01;
+  std::string projectPath = (dir / "bad.cvj").string();
+  WriteFile(projectPath, bytes);
+  AddDPLabel("kept", 3);
+  host.fileNames = {projectPath};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Invalid Project File.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(GetLabelValue("kept"), 3);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, InvalidMagicTest, ::testing::Values(0, 5, 33, 34));
+
+TEST_F(ProjectTest, TruncatedProjectFileIsRefused) {
+  auto bytes = ExpectedProjectFile(romPath);
+  bytes.resize(200);
+  WriteFile(dir / "short.cvj", bytes);
+  host.fileNames = {(dir / "short.cvj").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages.at(0).text, "Invalid Project File.");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+}
+
+TEST_F(ProjectTest, LabelBlockRefusedByTheEngine) {
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(romPath));
+  loadFails = true;
+  AddDPLabel("kept", 3);
+  host.fileNames = {(dir / "p.cvj").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Invalid Project File.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(GetLabelValue("kept"), 3);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(ProjectTest, ProjectFileThatCannotBeOpened) {
+  host.fileNames = {(dir / "nothere.cvj").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+}
+
+TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
+  std::string movedPath = (dir / "moved" / "old.smc").string();
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(movedPath));
+  host.fileNames = {(dir / "p.cvj").string(), romPath};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, movedPath, "Can't load file.", Buttons::Ok}}));
+  ASSERT_EQ(host.fileDialogs.size(), 2u);
+  EXPECT_EQ(host.fileDialogs[1].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.project.Paths.RomPath, romPath);
+  EXPECT_EQ(app.project.Paths.ProjectPath, "");
+  EXPECT_EQ(GetLabelValue("fromproject"), 0x12);
+}
+
+TEST_F(ProjectTest, CloseProjectAsksNothingAndWritesNothing) {
+  OpenNew();
+  app.rom.RomImage[0] ^= 0xFF;
+  app.project.Paths.ProjectPath = (dir / "p.cvj").string();
+  AddDPLabel("stays", 9);
+  CloseProject(session);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"gray commands", "close views", "destroy window"}));
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_EQ(app.project.Paths.RomPath, "");
+  EXPECT_EQ(app.project.Paths.ProjectPath, "");
+  EXPECT_EQ(app.project.Paths.RomFileName, "game.smc");
+  EXPECT_TRUE(app.rom.RomImage.empty());
+  EXPECT_EQ(app.rom.RomSize, romFile.size());
+  EXPECT_EQ(ReadFile(romPath), romFile);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc"}));
+  EXPECT_EQ(GetLabelValue("stays"), 9);
+  // Closing twice does nothing more.
+  CloseProject(session);
+  EXPECT_EQ(shell.calls.size(), 3u);
+}
+
+TEST_F(ProjectTest, SaveWithoutProjectFails) {
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ProjectTest, ConfirmSaveShowsTheRomPathAndNoWritesNothing) {
+  OpenNew();
+  app.rom.RomImage[0] ^= 0xFF;
+  host.answers = {Answer::No};
+  EXPECT_EQ(ConfirmSaveProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, romPath, "Save to file...", Buttons::YesNoCancel}}));
+  EXPECT_EQ(ReadFile(romPath), romFile);
+  host.answers = {Answer::Cancel};
+  ConfirmSaveProject(session);
+  EXPECT_EQ(ReadFile(romPath), romFile);
+  host.answers = {Answer::Yes};
+  EXPECT_EQ(ConfirmSaveProject(session), 0);
+  EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
+}
+
+TEST_F(ProjectTest, FailedRomWriteLeavesBothOldFilesIntact) {
+  OpenNew();
+  std::string projectPath = (dir / "p.cvj").string();
+  std::vector<uint8_t> oldProject = {1, 2, 3};
+  WriteFile(projectPath, oldProject);
+  app.project.Paths.ProjectPath = projectPath;
+  app.rom.RomImage[0] ^= 0xFF;
+
+  // A file-size limit makes the write of the new ROM file fail halfway.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int result = SaveProject(session);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open rom for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(ReadFile(romPath), romFile);
+  EXPECT_EQ(ReadFile(projectPath), oldProject);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "p.cvj"}));
+}
+
+TEST_F(ProjectTest, FailedProjectWriteLeavesTheOldProjectFileIntact) {
+  OpenNew();
+  std::string projectPath = (dir / "p.cvj").string();
+  std::vector<uint8_t> oldProject = {9, 8, 7};
+  WriteFile(projectPath, oldProject);
+  app.project.Paths.ProjectPath = projectPath;
+  app.rom.RomImage[0] ^= 0xFF;
+  saveFails = true;
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(ReadFile(projectPath), oldProject);
+  EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);  // the ROM was written first
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "p.cvj"}));
+}
+
+TEST_F(ProjectTest, ProjectPathIntoAMissingFolder) {
+  OpenNew();
+  host.fileNames = {(dir / "gone" / "p.cvj").string()};
+  SaveProjectAs(session);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
+TEST_F(ProjectTest, RomInAFolderThatWentAway) {
+  OpenNew();
+  fs::path other = dir / "sub";
+  fs::create_directories(other);
+  app.project.Paths.RomPath = (other / "x.smc").string();
+  fs::remove_all(other);
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_EQ(host.messages.at(0).text, "Can't open rom for writing.");
+}
+
+TEST_F(ProjectTest, PluginLoadedWithTheProjectAndUnloadedWhenItCloses) {
+  session.StartupDir = CORVO_TEST_PLUGIN_DIR;
+  OpenNew();  // map mode 0x20: map20 is a valid plug-in
+  EXPECT_TRUE(plugin.Loaded());
+  EXPECT_EQ(addr2snes(0x10), 0x123466u);
+  CloseProject(session);
+  EXPECT_FALSE(plugin.Loaded());
+  EXPECT_EQ(addr2snes(0x10), 0x008010u);
+}
+
+TEST_F(ProjectTest, InvalidPluginWarnsOverTheProjectWindow) {
+  session.StartupDir = CORVO_TEST_PLUGIN_DIR;
+  WriteFile(romPath, testing::LoRomFile({.mapMode = 0x21}));
+  host.fileNames = {romPath};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::ProjectWindow, "Invalid mapping dll.", "Warning", Buttons::Ok}}));
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_FALSE(plugin.Loaded());
+}
+
+struct NameCase {
+  const char* path;
+  const char* name;
+};
+
+class RomFileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RomFileNameTest, LastComponent) { EXPECT_EQ(RomFileNameOf(GetParam().path), GetParam().name); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RomFileNameTest,
+                         ::testing::Values(NameCase{"/home/u/roms/game.smc", "game.smc"},
+                                           NameCase{"C:\\roms\\game.fig", "game.fig"},
+                                           NameCase{"C:\\roms/mixed\\a.swc", "a.swc"},
+                                           NameCase{"plain.smc", "plain.smc"}, NameCase{"Code", "Code"}));
+
+}  // namespace
+}  // namespace corvedit

@@ -1,0 +1,91 @@
+// A Host with scripted answers that records everything it was asked to show. Shared by the
+// logic and the widget tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+
+namespace corvedit::testing {
+
+struct ShownMessage {
+  Owner owner;
+  std::string text;
+  std::string caption;
+  Buttons buttons;
+  bool operator==(const ShownMessage&) const = default;
+};
+
+struct FileDialogCall {
+  bool save;
+  std::vector<FileFilter> filters;
+  std::string proposed;
+};
+
+class FakeHost : public Host {
+ public:
+  // Answers in the order they will be asked; an unscripted message box answers Cancel (or Ok
+  // for an OK-only box) and an unscripted file dialog is cancelled, and both count as unexpected.
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> fileNames;
+  std::deque<std::optional<uint32_t>> hexValues;
+
+  std::vector<ShownMessage> messages;
+  std::vector<FileDialogCall> fileDialogs;
+  int unexpected = 0;
+  int beeps = 0;
+
+  Answer Message(Owner owner, const std::string& text, const std::string& caption,
+                 Buttons buttons = Buttons::Ok, Icon = Icon::None) override {
+    messages.push_back({owner, text, caption, buttons});
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    if (answers.empty()) {
+      ++unexpected;
+      return Answer::Cancel;
+    }
+    Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::optional<std::string> OpenFileName(Owner, const std::vector<FileFilter>& filters,
+                                          const std::string& proposed) override {
+    fileDialogs.push_back({false, filters, proposed});
+    return NextFileName();
+  }
+
+  std::optional<std::string> SaveFileName(Owner, const std::vector<FileFilter>& filters,
+                                          const std::string& proposed) override {
+    fileDialogs.push_back({true, filters, proposed});
+    return NextFileName();
+  }
+
+  std::optional<uint32_t> AskHexValue(Owner, const std::string&, int) override {
+    if (hexValues.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    auto value = hexValues.front();
+    hexValues.pop_front();
+    return value;
+  }
+
+  void Beep() override { ++beeps; }
+
+ private:
+  std::optional<std::string> NextFileName() {
+    if (fileNames.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    auto name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+  }
+};
+
+}  // namespace corvedit::testing
