@@ -1,11 +1,40 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+
+#include "corvo.h"
+#include "shell/app_state.h"
+#include "shell/frame_window.h"
+#include "shell/project_window.h"
+#include "shell/qt_host.h"
+
+namespace {
+
+// The engine's one fatal error: a failed allocation. The box has no owner.
+void ShowFatalError(const char* text, const char* caption) {
+  QMessageBox::critical(nullptr, QString::fromLatin1(caption), QString::fromLatin1(text));
+  std::exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow frame;
-  frame.setWindowTitle("SNES Corvidforgeworks Development Kit");
-  frame.setFixedSize(640, 70);
+  QApplication application(argc, argv);
+  set_fatal_error_handler(ShowFatalError);
+
+  corvedit::AppState state;
+  corvedit::QtHost host;
+  // Plug-ins are looked up beside the program only, never in the current directory.
+  std::string startupDir = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+  corvedit::FrameWindow frame(state, host, startupDir);
+  host.SetOwners([&frame](corvedit::Owner owner) -> QWidget* {
+    if (owner == corvedit::Owner::ProjectWindow && frame.Project()) return frame.Project();
+    if (owner == corvedit::Owner::CodeView && frame.CodeWindow()) return frame.CodeWindow();
+    if (owner == corvedit::Owner::DataView && frame.DataWindow()) return frame.DataWindow();
+    return &frame;
+  });
   frame.show();
-  return app.exec();
+  return application.exec();
 }

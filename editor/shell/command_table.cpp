@@ -85,4 +85,10 @@ std::span<const MenuPopup> MenuLayout() { return kMenu; }
 std::span<const int> ToolbarLayout() { return kToolbar; }
 std::span<const Command> ProjectCommands() { return kProjectCommands; }
 
+Command ProjectTreeCommand(const std::string& itemText) {
+  if (itemText == "Code") return Command::ViewCode;
+  if (itemText == "Data") return Command::ViewData;
+  return Command::RomInfo;
+}
+
 }  // namespace corvedit

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "shell/commands.h"
 
@@ -37,5 +38,9 @@ inline constexpr int kToolbarImages = 21;
 // The commands a project window enables while it exists: Save Project, Save Project As,
 // Close, Rom Info, Code, Data, Find, Find Again, Goto, the three label commands and Dump.
 std::span<const Command> ProjectCommands();
+
+// What a double-click or Enter on the project tree asks for, by the item's text: "Code" the
+// Code view, "Data" the Data view, anything else (the ROM name, or no item) ROM Info.
+Command ProjectTreeCommand(const std::string& itemText);
 
 }  // namespace corvedit

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "corvo.h"
+#include "common/file_filters.h"
 #include "dialogs/hex_value.h"
 #include "shell/command_table.h"
 #include "shell/opcode_reference.h"
@@ -52,6 +53,27 @@ TEST(OpcodeReference, OneRowPerOpcodeWithListingAndAssemblerSyntax) {
                       "<td><tt>BNE $nn  (signed displacement)</tt></td><td>2</td>"),
             std::string::npos);
   EXPECT_NE(html.find("<td><tt>$B7</tt></td><td>LDA</td><td><tt>LDA [$nn],y</tt>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvedit
+
+namespace corvedit {
+namespace {
+
+TEST(ProjectTree, ItemTextDecidesTheCommand) {
+  EXPECT_EQ(ProjectTreeCommand("Code"), Command::ViewCode);
+  EXPECT_EQ(ProjectTreeCommand("Data"), Command::ViewData);
+  EXPECT_EQ(ProjectTreeCommand("game.smc"), Command::RomInfo);
+  EXPECT_EQ(ProjectTreeCommand(""), Command::RomInfo);
+  EXPECT_EQ(ProjectTreeCommand("code"), Command::RomInfo);
+}
+
+TEST(QtFilterString, PatternsWithBlanksAndStarDotStarForEveryFile) {
+  EXPECT_EQ(QtFilterString({{"SNES Rom (*.smc;*.fig;*.swc)", "*.smc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}}),
+            "SNES Rom (*.smc *.fig *.swc);;All Files (*)");
+  EXPECT_EQ(QtFilterString({{"Corvo Project File  (*.cvj)", "*.cvj"}}), "Corvo Project File (*.cvj)");
+  EXPECT_EQ(QtFilterString({{"Text", "*.txt"}}), "Text (*.txt)");
 }
 
 }  // namespace

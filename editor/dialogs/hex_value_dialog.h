@@ -1,0 +1,33 @@
+// The small prompt for a hexadecimal value ("Enter X Value" and the like).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QDialog>
+
+#include "common/host.h"
+
+class QLineEdit;
+
+namespace corvedit {
+
+class HexValueDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `host` shows "Hex characters only." when OK is pressed on text that is not hexadecimal.
+  HexValueDialog(Host& host, const std::string& title, int maxDigits, QWidget* owner);
+
+  uint32_t Value() const { return m_value; }
+  QLineEdit* Edit() const { return m_edit; }
+
+  void accept() override;
+
+ private:
+  Host& m_host;
+  QLineEdit* m_edit;
+  uint32_t m_value = 0;
+};
+
+}  // namespace corvedit

@@ -1,0 +1,221 @@
+#include "shell/frame_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "shell/about_dialog.h"
+#include "shell/command_table.h"
+#include "shell/help_window.h"
+#include "shell/project_window.h"
+#include "shell/rom_info_dialog.h"
+#include "shell/toolbar_icons.h"
+
+static void InitResources() { Q_INIT_RESOURCE(corvedit); }
+
+namespace corvedit {
+
+FrameWindow::FrameWindow(AppState& app, Host& host, const std::string& startupDir, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_host(host), m_session{app, host, *this, m_plugin, startupDir} {
+  InitResources();
+  setWindowTitle("SNES Corvidforgeworks Development Kit");
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  BuildActions();
+  BuildMenu();
+  BuildToolbar();
+  setFixedSize(640, 70);
+  move(0, 0);
+}
+
+FrameWindow::~FrameWindow() {
+  // Windows the frame owns go first; the project window's going releases the project.
+  CloseProject(m_session);
+}
+
+void FrameWindow::BuildActions() {
+  for (const CommandInfo& info : CommandTable()) {
+    auto* action = new QAction(QString::fromLatin1(info.text), this);
+    action->setData(static_cast<int>(info.command));
+    action->setEnabled(info.enabled);
+    action->setCheckable(info.checkable);
+    if (info.tooltip[0]) action->setToolTip(QString::fromLatin1(info.tooltip));
+    if (info.image >= 0) action->setIcon(QIcon(ToolbarImage(info.image)));
+    if (info.shortcut[0]) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+      // Accelerators reach the frame from every window of the program that is not blocked
+      // by a modal dialog.
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    // A menu text already shows its key after the tab; Qt must not add it a second time.
+    action->setShortcutVisibleInContextMenu(false);
+    Command command = info.command;
+    connect(action, &QAction::triggered, this, [this, command] { dispatch(command); });
+    // Actions without a menu item (the accelerator-only keys) live on the frame.
+    if (!info.text[0]) addAction(action);
+    m_actions[info.command] = action;
+  }
+}
+
+void FrameWindow::BuildMenu() {
+  for (const MenuPopup& popup : MenuLayout()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(popup.title));
+    for (int item : popup.items) {
+      if (item == kSeparator) menu->addSeparator();
+      else menu->addAction(Action(static_cast<Command>(item)));
+    }
+  }
+}
+
+void FrameWindow::BuildToolbar() {
+  m_toolbar = addToolBar("Toolbar");
+  m_toolbar->setMovable(false);
+  m_toolbar->setFloatable(false);
+  m_toolbar->setIconSize(QSize(16, 16));
+  m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (int entry : ToolbarLayout()) {
+    if (entry == kSeparator) m_toolbar->addSeparator();
+    else m_toolbar->addAction(Action(static_cast<Command>(entry)));
+  }
+}
+
+QAction* FrameWindow::Action(Command command) {
+  auto found = m_actions.find(command);
+  return found == m_actions.end() ? nullptr : found->second;
+}
+
+void FrameWindow::dispatch(Command command) {
+  switch (command) {
+    case Command::NewProject:
+      NewProject(m_session);
+      break;
+    case Command::OpenProject:
+      OpenProject(m_session);
+      break;
+    case Command::SaveProject:
+      ConfirmSaveProject(m_session);
+      break;
+    case Command::SaveProjectAs:
+      SaveProjectAs(m_session);
+      break;
+    case Command::Exit:
+      close();
+      break;
+    case Command::CloseProject:
+      CloseProject(m_session);
+      break;
+    case Command::AFlag16:
+    case Command::FollowJump:
+    case Command::FollowSubroutine:
+    case Command::ReturnFromSubroutine:
+    case Command::ClearCallTrace:
+    case Command::IncrementCode:
+    case Command::DecrementCode:
+    case Command::XFlag16:
+    case Command::InsertFlagStatus:
+      if (CodeViewOpen()) ForwardToCodeView(command);
+      break;
+    case Command::Find:
+      RunFindDialog();
+      break;
+    case Command::FindAgain:
+      FindAgain();
+      break;
+    case Command::Goto:
+      RunGotoDialog();
+      break;
+    case Command::RomInfo:
+      if (!m_romInfoOpen) ShowRomInfo();
+      break;
+    case Command::ViewCode:
+      if (!CodeViewOpen()) OpenCodeView();
+      break;
+    case Command::ViewData:
+      if (!DataViewOpen()) OpenDataView();
+      break;
+    case Command::AddLabel:
+      RunAddLabelDialog();
+      break;
+    case Command::ModifyLabel:
+    case Command::DestroyLabel:
+      RunModifyLabelDialog(command);
+      break;
+    case Command::DumpCode:
+      RunDumpDialog();
+      break;
+    case Command::Help:
+      ShowHelp(false);
+      break;
+    case Command::Reference:
+      ShowHelp(true);
+      break;
+    case Command::About:
+      ShowAbout();
+      break;
+    case Command::Undo:
+    case Command::Cut:
+    case Command::Copy:
+    case Command::F2Down:
+    case Command::F3Down:
+    case Command::F4Down:
+      break;
+  }
+}
+
+void FrameWindow::ShowRomInfo() {
+  m_romInfoOpen = true;
+  RomInfoDialog dialog(m_app.rom, m_app.project.Paths.RomFileName, this);
+  dialog.exec();
+  m_romInfoOpen = false;
+}
+
+void FrameWindow::ShowAbout() {
+  AboutDialog dialog(this);
+  dialog.exec();
+}
+
+void FrameWindow::ShowHelp(bool reference) {
+  if (!m_help) m_help = new HelpWindow(this);
+  if (reference) m_help->ShowReference();
+  else m_help->ShowGuide();
+}
+
+void FrameWindow::OpenProjectWindow() {
+  m_projectWindow = new ProjectWindow(
+      m_app.project.Paths.RomFileName, [this](Command command) { dispatch(command); },
+      [this] { CloseProject(m_session); }, this);
+  m_projectWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+  m_projectWindow->show();
+}
+
+void FrameWindow::DestroyProjectWindow() {
+  ProjectWindow* window = m_projectWindow;
+  m_projectWindow = nullptr;
+  if (!window) return;
+  window->hide();
+  window->deleteLater();
+}
+
+void FrameWindow::SetProjectCommandsEnabled(bool enabled) {
+  for (Command command : ProjectCommands()) Action(command)->setEnabled(enabled);
+}
+
+void FrameWindow::CloseViews() {
+  delete m_dataWindow.data();
+  delete m_codeWindow.data();
+}
+
+void FrameWindow::AdoptCodeWindow(QWidget* window) { m_codeWindow = window; }
+void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+  // Nothing is asked and nothing is saved, also with a project open.
+  CloseProject(m_session);
+  if (m_help) m_help->close();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+}  // namespace corvedit

@@ -1,0 +1,96 @@
+// The frame: a small fixed bar with the menu and the toolbar. It owns every command's
+// QAction, routes every command number through `dispatch`, and carries out the project's
+// effects on windows (project window, enabling, closing the views).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "common/host.h"
+#include "shell/app_state.h"
+#include "shell/command_actions.h"
+#include "shell/help_window.h"
+#include "shell/mapping_plugin.h"
+#include "shell/project.h"
+#include "shell/project_window.h"
+
+class QToolBar;
+
+namespace corvedit {
+
+class FrameWindow : public QMainWindow, public CommandActions, public ProjectShell {
+  Q_OBJECT
+
+ public:
+  // `startupDir` is the program's own directory, where mapping plug-ins are looked up.
+  FrameWindow(AppState& app, Host& host, const std::string& startupDir, QWidget* parent = nullptr);
+  ~FrameWindow() override;
+
+  QAction* Action(Command command) override;
+  void dispatch(Command command);
+
+  Session& ProjectSession() { return m_session; }
+  QToolBar* Toolbar() const { return m_toolbar; }
+  ProjectWindow* Project() const { return m_projectWindow; }
+  HelpWindow* Help() const { return m_help; }
+  QWidget* CodeWindow() const { return m_codeWindow; }
+  QWidget* DataWindow() const { return m_dataWindow; }
+  bool CodeViewOpen() const { return !m_codeWindow.isNull(); }
+  bool DataViewOpen() const { return !m_dataWindow.isNull(); }
+  bool RomInfoOpen() const { return m_romInfoOpen; }
+
+  // Entry points of the views and dialogs that plug into the routing. Each does nothing
+  // until its window or dialog exists.
+  // Creates the Code view window and hands it to AdoptCodeWindow; runs only while no Code view is open.
+  virtual void OpenCodeView() {}
+  // Commands 110 and 117 to 124 for the Code view; runs only while it is open.
+  virtual void ForwardToCodeView(Command) {}
+  // Creates the Data view window and hands it to AdoptDataWindow; runs only while no Data view is open.
+  virtual void OpenDataView() {}
+  virtual void RunFindDialog() {}
+  virtual void FindAgain() {}
+  virtual void RunGotoDialog() {}
+  virtual void RunAddLabelDialog() {}
+  // One dialog for Modify (129) and Destroy (130) Label.
+  virtual void RunModifyLabelDialog(Command) {}
+  virtual void RunDumpDialog() {}
+
+  // ProjectShell: the project's effects on windows.
+  void OpenProjectWindow() override;
+  void DestroyProjectWindow() override;
+  void SetProjectCommandsEnabled(bool enabled) override;
+  void CloseViews() override;
+
+ protected:
+  // A view window the frame keeps as CodeWindow or DataWindow; the view is open while the
+  // widget exists (it deletes itself when closed).
+  void AdoptCodeWindow(QWidget* window);
+  void AdoptDataWindow(QWidget* window);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenu();
+  void BuildToolbar();
+  void ShowRomInfo();
+  void ShowAbout();
+  void ShowHelp(bool reference);
+
+  AppState& m_app;
+  Host& m_host;
+  MappingPlugin m_plugin;
+  Session m_session;
+  std::map<Command, QAction*> m_actions;
+  QToolBar* m_toolbar = nullptr;
+  QPointer<ProjectWindow> m_projectWindow;
+  QPointer<QWidget> m_codeWindow;
+  QPointer<QWidget> m_dataWindow;
+  QPointer<HelpWindow> m_help;
+  bool m_romInfoOpen = false;
+};
+
+}  // namespace corvedit

@@ -1,0 +1,31 @@
+// The Host of the running program: Qt message boxes, file dialogs and the hex prompt.
+#pragma once
+
+#include <functional>
+
+#include "common/host.h"
+
+class QWidget;
+
+namespace corvedit {
+
+class QtHost : public Host {
+ public:
+  // `window` gives the widget that stands for an owner (nullptr for none).
+  void SetOwners(std::function<QWidget*(Owner)> window) { m_window = std::move(window); }
+
+  Answer Message(Owner owner, const std::string& text, const std::string& caption,
+                 Buttons buttons = Buttons::Ok, Icon icon = Icon::None) override;
+  std::optional<std::string> OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
+                                          const std::string& proposed) override;
+  std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
+                                          const std::string& proposed) override;
+  std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override;
+  void Beep() override;
+
+ private:
+  QWidget* Window(Owner owner) const;
+  std::function<QWidget*(Owner)> m_window;
+};
+
+}  // namespace corvedit

@@ -1,0 +1,42 @@
+#include "shell/rom_info_dialog.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "shell/rom_info.h"
+
+namespace corvedit {
+
+RomInfoDialog::RomInfoDialog(const Rom& rom, const std::string& romFileName, QWidget* owner)
+    : QDialog(owner) {
+  setWindowTitle("Rom Info...");
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(grey);
+  setAutoFillBackground(true);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFamily("Courier New");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(8);
+  setFont(font);
+
+  auto* outer = new QGroupBox(QString::fromLocal8Bit(romFileName.c_str()), this);
+  outer->setObjectName("101");
+  auto* inner = new QGroupBox(outer);
+  auto* lines = new QVBoxLayout(inner);
+  lines->setSpacing(2);
+  for (const RomInfoLine& line : RomInfoLines(rom)) {
+    auto* label = new QLabel(QString::fromLatin1(line.text.c_str()), inner);
+    label->setObjectName(QString::number(line.id));
+    lines->addWidget(label);
+  }
+  (new QVBoxLayout(outer))->addWidget(inner);
+  (new QVBoxLayout(this))->addWidget(outer);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace corvedit
