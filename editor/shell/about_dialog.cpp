@@ -19,7 +19,7 @@ QPixmap AboutPicture() {
   p.fillRect(picture.rect(), sky);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(250, 240, 200));
-  p.drawEllipse(QPointF(190, 44), 22, 22);
+  p.drawEllipse(QPointF(208, 76), 15, 15);
 
   // A corvid perched on a cartridge.
   p.setBrush(QColor(90, 90, 96));

@@ -1,0 +1,428 @@
+#include <QAction>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "fake_host.h"
+#include "rom_builder.h"
+#include "shell/frame_window.h"
+
+using namespace corvedit;
+using corvedit::testing::FakeHost;
+using corvedit::testing::ShownMessage;
+
+// Records what the entry points of later views and dialogs were asked to do. The view entry
+// points create a plain window, as the real views will, so the one-view rule can be seen.
+class RecordingFrame : public FrameWindow {
+ public:
+  using FrameWindow::FrameWindow;
+  QStringList calls;
+
+  void OpenCodeView() override {
+    calls << "OpenCodeView";
+    AdoptCodeWindow(NewView());
+  }
+  void OpenDataView() override {
+    calls << "OpenDataView";
+    AdoptDataWindow(NewView());
+  }
+  void ForwardToCodeView(Command c) override { calls << QString("ForwardToCodeView %1").arg(int(c)); }
+  void RunFindDialog() override { calls << "RunFindDialog"; }
+  void FindAgain() override { calls << "FindAgain"; }
+  void RunGotoDialog() override { calls << "RunGotoDialog"; }
+  void RunAddLabelDialog() override { calls << "RunAddLabelDialog"; }
+  void RunModifyLabelDialog(Command c) override { calls << QString("RunModifyLabelDialog %1").arg(int(c)); }
+  void RunDumpDialog() override { calls << "RunDumpDialog"; }
+
+ private:
+  QWidget* NewView() {
+    auto* view = new QWidget(this, Qt::Window);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    return view;
+  }
+};
+
+// Runs `inspect` on the modal dialog that the next step opens, then closes it.
+void WithNextModal(std::function<void(QWidget*)> inspect) {
+  QTimer::singleShot(0, [inspect] {
+    QWidget* modal = QApplication::activeModalWidget();
+    inspect(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+}
+
+class FrameTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<AppState> m_app;
+  std::unique_ptr<FakeHost> m_host;
+  std::unique_ptr<RecordingFrame> m_frame;
+  std::string m_romPath;
+  std::vector<uint8_t> m_rom;
+
+  QAction* A(int command) { return m_frame->Action(static_cast<Command>(command)); }
+
+  void OpenProject() {
+    m_host->fileNames = {m_romPath};
+    m_frame->dispatch(Command::NewProject);
+    QCOMPARE(m_app->project.ProjectOpen, 1);
+    m_host->messages.clear();
+    m_host->fileDialogs.clear();
+  }
+
+ private slots:
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_app = std::make_unique<AppState>();
+    m_host = std::make_unique<FakeHost>();
+    m_romPath = (m_dir->path() + "/game.smc").toStdString();
+    m_rom = corvedit::testing::LoRomFile();
+    corvedit::testing::WriteFile(m_romPath, m_rom);
+    m_frame = std::make_unique<RecordingFrame>(*m_app, *m_host, m_dir->path().toStdString());
+    m_frame->show();
+  }
+
+  void cleanup() {
+    m_frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_host.reset();
+    m_app.reset();
+    m_dir.reset();
+  }
+
+  void frameGeometryAndTitle() {
+    QCOMPARE(m_frame->windowTitle(), QString("SNES Corvidforgeworks Development Kit"));
+    QCOMPARE(m_frame->size(), QSize(640, 70));
+    QCOMPARE(m_frame->minimumSize(), QSize(640, 70));
+    QCOMPARE(m_frame->maximumSize(), QSize(640, 70));
+    QVERIFY(!(m_frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+  }
+
+  void menuTextsAndInitialStates() {
+    struct Item {
+      const char* text;  // "-" for a separator
+      bool enabled;
+    };
+    struct Popup {
+      const char* title;
+      std::vector<Item> items;
+    };
+    const std::vector<Popup> expected = {
+        {"&File",
+         {{"&New Project...\tCtrl+N", true}, {"&Open Project...\tCtrl+O", true}, {"&Save Project\tCtrl+S", false},
+          {"&Save Project As...", false}, {"&Close", false}, {"-", true}, {"E&xit", true}}},
+        {"&Edit", {{"&A Flag 16-Bits", false}, {"&X Flag 16-Bits", false}, {"&Insert Flag Status", false}}},
+        {"&View", {{"Rom &Info", false}, {"-", true}, {"&Code", false}, {"&Data", false}}},
+        {"&Go",
+         {{"&Find...\tCtrl+F", false}, {"Find &Again...\tCtrl+G", false}, {"-", true}, {"&Goto...\tF1", false},
+          {"-", true}, {"Follow &Jump...\tF2", false}, {"Follow &Subroutine...\tF3", false},
+          {"&Return from Subroutine...\tF4", false}, {"&Clear Call Trace Buffer...", false}, {"-", true},
+          {"&Increment Code", false}, {"&Decrement Code", false}}},
+        {"&Labels", {{"&Add Label...", false}, {"&Modify Label...", false}, {"&Destroy Label...", false}}},
+        {"D&ump", {{"&Code", false}}},
+        {"&Help", {{"&Help...", true}, {"65c816 &Reference...", true}, {"-", true}, {"About...", true}}},
+    };
+    const QList<QAction*> popups = m_frame->menuBar()->actions();
+    QCOMPARE(popups.size(), int(expected.size()));
+    for (size_t p = 0; p < expected.size(); ++p) {
+      QCOMPARE(popups[p]->text(), QString(expected[p].title));
+      const QList<QAction*> items = popups[p]->menu()->actions();
+      QCOMPARE(items.size(), int(expected[p].items.size()));
+      for (size_t i = 0; i < expected[p].items.size(); ++i) {
+        const Item& want = expected[p].items[i];
+        if (QString(want.text) == "-") {
+          QVERIFY2(items[i]->isSeparator(), want.text);
+        } else {
+          QCOMPARE(items[i]->text(), QString(want.text));
+          QCOMPARE(items[i]->isEnabled(), want.enabled);
+        }
+      }
+    }
+  }
+
+  void toolbarOrderTooltipsAndImages() {
+    const int separator = 0;
+    const int commands[] = {101, 102, 103, separator, 114, 116, 115, separator, 113, separator, 111,
+                            112, separator, 117, 118, 119, 120, separator, 121, 122, separator, 128,
+                            129, 130, separator, 110, 123, separator, 134};
+    const char* tooltips[] = {"New Project", "Open Project", "Save Project", "", "View Rom Info", "View Data",
+                              "View Code", "", "Go to Address", "", "Find", "Find Again", "",
+                              "Follow Jump", "Follow Subroutine", "Return From Subroutine",
+                              "Clear Call Trace Buffer", "", "Increment Code", "Decrement Code", "",
+                              "Add Label", "Modfiy Label", "Destroy Label", "", "Set A Flag to 16-Bits",
+                              "Set X Flag to 16-Bits", "", "Help"};
+    const QList<QAction*> entries = m_frame->Toolbar()->actions();
+    QCOMPARE(entries.size(), 29);
+    QSet<qint64> images;
+    for (int i = 0; i < 29; ++i) {
+      if (commands[i] == separator) {
+        QVERIFY(entries[i]->isSeparator());
+        continue;
+      }
+      QCOMPARE(entries[i]->data().toInt(), commands[i]);
+      QCOMPARE(entries[i]->toolTip(), QString(tooltips[i]));
+      QCOMPARE(entries[i]->isCheckable(), commands[i] == 110 || commands[i] == 123);
+      bool startsEnabled = commands[i] == 101 || commands[i] == 102 || commands[i] == 134;
+      QCOMPARE(entries[i]->isEnabled(), startsEnabled);
+      auto* button = qobject_cast<QToolButton*>(m_frame->Toolbar()->widgetForAction(entries[i]));
+      QVERIFY(button);
+      QCOMPARE(button->isEnabled(), startsEnabled);
+      QImage image = entries[i]->icon().pixmap(16, 16).toImage();
+      QCOMPARE(image.size(), QSize(16, 16));
+      images.insert(qHash(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
+    }
+    QCOMPARE(images.size(), 21);  // 21 different pictures
+  }
+
+  void acceleratorsAreApplicationWide() {
+    const std::pair<int, const char*> keys[] = {{101, "Ctrl+N"}, {102, "Ctrl+O"}, {103, "Ctrl+S"},
+                                                {107, "Ctrl+Z"}, {108, "Ctrl+X"}, {109, "Ctrl+C"},
+                                                {111, "Ctrl+F"}, {112, "Ctrl+G"}, {113, "F1"},
+                                                {125, "F2"},     {126, "F3"},     {127, "F4"}};
+    for (auto [command, key] : keys) {
+      QCOMPARE(A(command)->shortcut(), QKeySequence(key));
+      QCOMPARE(A(command)->shortcutContext(), Qt::ApplicationShortcut);
+    }
+    // The Go menu shows F2 to F4 but the items themselves carry no key.
+    QVERIFY(A(117)->shortcut().isEmpty());
+  }
+
+  void acceleratorReachesTheFrameFromTheProjectWindowButNotThroughAModalDialog() {
+    OpenProject();
+    ProjectWindow* project = m_frame->Project();
+    QVERIFY(project);
+    project->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(project));
+    m_host->answers = {Answer::Cancel};
+    QTest::keyClick(project, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m_host->messages.size(), size_t(1));
+    QCOMPARE(m_host->messages[0].text, std::string("Saves changes before closing?"));
+
+    QDialog modal(m_frame.get());
+    modal.setModal(true);
+    modal.show();
+    modal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&modal));
+    QTest::keyClick(&modal, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&modal, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_host->messages.size(), size_t(1));
+    QVERIFY(m_host->fileDialogs.empty());
+  }
+
+  void projectOpenEnablesAndCloseGraysEveryItem() {
+    const int project[] = {103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 131};
+    const int codeView[] = {110, 123, 124, 117, 118, 119, 120, 121, 122};
+    for (int c : project) QVERIFY(!A(c)->isEnabled());
+    OpenProject();
+    for (int c : project) QVERIFY2(A(c)->isEnabled(), qPrintable(QString::number(c)));
+    for (int c : codeView) QVERIFY(!A(c)->isEnabled());
+    QVERIFY(m_frame->Toolbar()->widgetForAction(A(103))->isEnabled());
+
+    ProjectWindow* window = m_frame->Project();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowTitle(), QString("Project Window"));
+    QVERIFY(window->windowFlags() & Qt::Tool);
+    QTreeWidgetItem* root = window->Tree()->topLevelItem(0);
+    QCOMPARE(root->text(0), QString("game.smc"));
+    QCOMPARE(root->childCount(), 2);
+    QCOMPARE(root->child(0)->text(0), QString("Code"));
+    QCOMPARE(root->child(1)->text(0), QString("Data"));
+
+    m_frame->dispatch(Command::ViewCode);
+    m_frame->dispatch(Command::ViewData);
+    QVERIFY(m_frame->CodeViewOpen() && m_frame->DataViewOpen());
+
+    // The project window's close box closes the project.
+    window->close();
+    for (int c : project) QVERIFY2(!A(c)->isEnabled(), qPrintable(QString::number(c)));
+    QVERIFY(!m_frame->Toolbar()->widgetForAction(A(103))->isEnabled());
+    QVERIFY(!m_frame->CodeViewOpen());
+    QVERIFY(!m_frame->DataViewOpen());
+    QVERIFY(!m_frame->Project());
+    QCOMPARE(m_app->project.ProjectOpen, 0);
+    QVERIFY(A(101)->isEnabled() && A(102)->isEnabled() && A(134)->isEnabled());
+    QVERIFY(m_host->messages.empty());
+  }
+
+  void closeCommandClosesWithoutQuestion() {
+    OpenProject();
+    m_app->rom.RomImage[0] ^= 0xFF;
+    m_frame->dispatch(Command::CloseProject);
+    QCOMPARE(m_app->project.ProjectOpen, 0);
+    QVERIFY(m_host->messages.empty());
+    QVERIFY(!A(106)->isEnabled());
+    QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_rom);
+  }
+
+  void commandsRouteToTheirEntryPoints() {
+    OpenProject();
+    // Without a Code view, the forwarded commands go nowhere.
+    m_frame->dispatch(Command::FollowJump);
+    QVERIFY(m_frame->calls.isEmpty());
+
+    m_frame->dispatch(Command::ViewCode);
+    m_frame->calls.clear();
+    const std::pair<int, const char*> routes[] = {
+        {110, "ForwardToCodeView 110"}, {117, "ForwardToCodeView 117"}, {118, "ForwardToCodeView 118"},
+        {119, "ForwardToCodeView 119"}, {120, "ForwardToCodeView 120"}, {121, "ForwardToCodeView 121"},
+        {122, "ForwardToCodeView 122"}, {123, "ForwardToCodeView 123"}, {124, "ForwardToCodeView 124"},
+        {111, "RunFindDialog"},         {112, "FindAgain"},             {113, "RunGotoDialog"},
+        {128, "RunAddLabelDialog"},     {129, "RunModifyLabelDialog 129"},
+        {130, "RunModifyLabelDialog 130"}, {131, "RunDumpDialog"},     {116, "OpenDataView"},
+    };
+    for (auto [command, call] : routes) {
+      m_frame->calls.clear();
+      m_frame->dispatch(static_cast<Command>(command));
+      QCOMPARE(m_frame->calls, QStringList{call});
+    }
+    // Keys without a handler do nothing at all.
+    for (int command : {107, 108, 109, 125, 126, 127}) {
+      m_frame->calls.clear();
+      m_frame->dispatch(static_cast<Command>(command));
+      QVERIFY(m_frame->calls.isEmpty());
+    }
+    QVERIFY(m_host->messages.empty());
+    QVERIFY(m_host->fileDialogs.empty());
+  }
+
+  void projectCommandsRouteToTheProjectOperations() {
+    m_host->fileNames = {std::nullopt};
+    m_frame->dispatch(Command::NewProject);
+    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("SNES Rom (*.smc;*.fig;*.swc)"));
+    m_host->fileNames = {std::nullopt};
+    m_frame->dispatch(Command::OpenProject);
+    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("Corvo Project File  (*.cvj)"));
+    OpenProject();
+    m_host->fileNames = {std::nullopt};
+    m_frame->dispatch(Command::SaveProjectAs);
+    QVERIFY(m_host->fileDialogs.back().save);
+  }
+
+  void viewCommandsOpenOneViewEach() {
+    OpenProject();
+    m_frame->dispatch(Command::ViewCode);
+    m_frame->dispatch(Command::ViewCode);
+    QCOMPARE(m_frame->calls, QStringList{"OpenCodeView"});
+    m_frame->CodeWindow()->close();  // the view deletes itself
+    QTRY_VERIFY(!m_frame->CodeViewOpen());
+    m_frame->dispatch(Command::ViewCode);
+    QCOMPARE(m_frame->calls, (QStringList{"OpenCodeView", "OpenCodeView"}));
+
+    m_frame->calls.clear();
+    m_frame->dispatch(Command::ViewData);
+    m_frame->dispatch(Command::ViewData);
+    QCOMPARE(m_frame->calls, QStringList{"OpenDataView"});
+    m_frame->DataWindow()->close();
+    QTRY_VERIFY(!m_frame->DataViewOpen());
+    m_frame->dispatch(Command::ViewData);
+    QCOMPARE(m_frame->calls, (QStringList{"OpenDataView", "OpenDataView"}));
+  }
+
+  void exitWithAProjectOpenWritesNothing() {
+    OpenProject();
+    m_host->fileNames = {(m_dir->path() + "/p.cvj").toStdString()};
+    m_app->rom.RomImage[0] ^= 0xFF;
+    m_frame->dispatch(Command::Exit);
+    QVERIFY(!m_frame->isVisible());
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_rom);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"game.smc"});
+    QCOMPARE(m_app->project.ProjectOpen, 0);
+  }
+
+  void saveProjectAsksFirstAndNoWritesNothing() {
+    OpenProject();
+    m_app->rom.RomImage[0] ^= 0xFF;
+    m_host->answers = {Answer::No};
+    m_frame->dispatch(Command::SaveProject);
+    QCOMPARE(m_host->messages.size(), size_t(1));
+    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Frame, m_romPath, "Save to file...", Buttons::YesNoCancel}));
+    QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_rom);
+    m_host->answers = {Answer::Yes};
+    m_frame->dispatch(Command::SaveProject);
+    QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_app->rom.RomImage);
+  }
+
+  void romInfoShowsTheHeaderAndOpensOnce() {
+    OpenProject();
+    QWidget* seen = nullptr;
+    int nested = 0;
+    WithNextModal([&](QWidget* modal) {
+      seen = modal;
+      QVERIFY(m_frame->RomInfoOpen());
+      // A second request while the dialog shows opens nothing.
+      QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() != seen) ++nested;
+      });
+      m_frame->dispatch(Command::RomInfo);
+      QCoreApplication::processEvents();
+    });
+    m_frame->dispatch(Command::RomInfo);
+    QVERIFY(seen);
+    QCOMPARE(nested, 0);
+    QVERIFY(!m_frame->RomInfoOpen());
+  }
+
+  void romInfoContents() {
+    OpenProject();
+    QStringList texts;
+    QString group;
+    QColor background;
+    WithNextModal([&](QWidget* modal) {
+      QCOMPARE(modal->windowTitle(), QString("Rom Info..."));
+      group = modal->findChild<QGroupBox*>("101")->title();
+      background = modal->palette().color(QPalette::Window);
+      for (const char* id : {"605", "607", "600", "603", "606", "601", "604", "608", "602"})
+        texts << modal->findChild<QLabel*>(id)->text();
+      QVERIFY(modal->font().fixedPitch() || modal->font().styleHint() == QFont::TypeWriter);
+    });
+    m_frame->dispatch(Command::RomInfo);
+    QCOMPARE(group, QString("game.smc"));
+    QCOMPARE(background, QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(texts, (QStringList{"Title     : CORVEDIT TEST ROM   ", "HiRom     : No", "Type      : ROM + SRAM",
+                                 "Rom Size  : 2 MB", "Ram Size  : 64 KBits", "File Size : 65536 bytes",
+                                 "Country   : America", "NMI/VBL   : 8123", "Reset     : 8000"}));
+  }
+
+  void aboutDialog() {
+    QString title;
+    QSize picture;
+    WithNextModal([&](QWidget* modal) {
+      title = modal->windowTitle();
+      picture = modal->findChild<QLabel*>()->pixmap().size();
+    });
+    m_frame->dispatch(Command::About);
+    QCOMPARE(title, QString("About this Program"));
+    QCOMPARE(picture, QSize(242, 222));
+  }
+
+  void helpAndReference() {
+    m_frame->dispatch(Command::Help);
+    HelpWindow* help = m_frame->Help();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->Browser()->toPlainText().contains("Project Window"));
+    m_frame->dispatch(Command::Reference);
+    QCOMPARE(m_frame->Help(), help);
+    QString reference = help->Browser()->toPlainText();
+    QVERIFY(reference.contains("65c816 Reference"));
+    QVERIFY(reference.contains("XCE"));
+    QVERIFY(reference.contains("MVN"));
+  }
+};
+
+QTEST_MAIN(FrameTest)
+#include "test_frame.moc"
