@@ -474,6 +474,43 @@ TEST_F(ProjectTest, InvalidPluginWarnsOverTheProjectWindow) {
   EXPECT_FALSE(plugin.Loaded());
 }
 
+TEST_F(ProjectTest, EnginesLabelBlockRoundTripsThroughTheProjectFile) {
+  session.labels = {};  // the engine's own SaveLabel and LoadLabel
+  OpenNew();
+  AddABLabel("reset", 0x8000);
+  AddLGLabel("table", 0x018000);
+  AddFlagChange(0x10, 0, 1);
+  std::string projectPath = (dir / "real.cvj").string();
+  host.fileNames = {projectPath};
+  SaveProjectAs(session);
+  ASSERT_TRUE(host.messages.empty());
+  auto bytes = ReadFile(projectPath);
+  ASSERT_GT(bytes.size(), 295u);
+  auto head = ExpectedProjectFile(romPath);
+  head.resize(295);
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+
+  CloseProject(session);
+  ClearLabelsAndNotes();
+  host.fileNames = {projectPath};
+  ASSERT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(GetLabelValue("reset"), 0x8000);
+  EXPECT_EQ(GetLabelValue("table"), 0x018000);
+  EXPECT_EQ(get_FlagCount(), 1);
+
+  // A block cut short is refused by the engine and the labels stay as they are.
+  CloseProject(session);
+  bytes.resize(bytes.size() - 3);
+  WriteFile(projectPath, bytes);
+  ClearLabelsAndNotes();
+  AddDPLabel("kept", 3);
+  host.fileNames = {projectPath};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Invalid Project File.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(GetLabelValue("kept"), 3);
+  EXPECT_EQ(GetLabelValue("reset"), -1);
+}
+
 struct NameCase {
   const char* path;
   const char* name;
