@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "corvo.h"
+#include "fake_host.h"
+#include "rom_builder.h"
+#include "shell/project.h"
+#include "shell/rom_info.h"
+#include "shell/rom_loader.h"
+
+namespace corvedit {
+namespace {
+
+class NoWindows : public ProjectShell {
+ public:
+  void OpenProjectWindow() override {}
+  void DestroyProjectWindow() override {}
+  void SetProjectCommandsEnabled(bool) override {}
+  void CloseViews() override {}
+};
+
+const std::string kDemoRom = CORVO_DEMO_DIR "/demo.smc";
+const std::string kDemoProject = CORVO_DEMO_DIR "/demo.cvj";
+
+TEST(DemoRom, IsALoRomWithAValidHeaderAndChecksum) {
+  auto file = testing::ReadFile(kDemoRom);
+  ASSERT_EQ(file.size(), 0x40000u);
+  Rom rom;
+  testing::FakeHost host;
+  ASSERT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, true), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(rom.HiRomFlag, 0);
+  EXPECT_TRUE(rom.CopierHeader.empty());
+
+  uint32_t sum = 0;
+  for (uint8_t b : file) sum += b;
+  EXPECT_EQ(sum & 0xFFFF, uint32_t(file[0x7FDE] | file[0x7FDF] << 8));
+
+  auto lines = RomInfoLines(rom);
+  EXPECT_EQ(lines[0].text, "Title     : CORVEDIT DEMO       ");
+  EXPECT_EQ(lines[1].text, "HiRom     : No");
+  EXPECT_EQ(lines[8].text, "Reset     : 8000");
+  // The reset vector points at the first instruction: SEI.
+  EXPECT_EQ(file[0], 0x78);
+}
+
+TEST(DemoRom, ProjectFileOpensWithItsLabels) {
+  ClearLabelsAndNotes();
+  AppState app;
+  testing::FakeHost host;
+  NoWindows shell;
+  MappingPlugin plugin;
+  Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
+  host.fileNames = {kDemoProject};
+  ASSERT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.Paths.RomPath, std::filesystem::absolute(kDemoRom).string());
+  EXPECT_EQ(app.project.Paths.RomFileName, "demo.smc");
+  EXPECT_EQ(GetLabelValue("reset"), 0x008000);
+  EXPECT_EQ(GetLabelValue("counter"), 0x14);
+
+  // The listing names the routine at the reset vector and the branch back to the main loop.
+  char line[CORVO_MAX_LINE];
+  uint32_t offset = 0;
+  Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
+  EXPECT_STREQ(line, "reset :\t\t78\t\t\tSEI");
+  CloseProject(session);
+  ClearLabelsAndNotes();
+}
+
+}  // namespace
+}  // namespace corvedit
