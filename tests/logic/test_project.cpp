@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -62,7 +63,8 @@ class ProjectTest : public ::testing::Test {
     ClearLabelsAndNotes();
     UnMapAddressConversionDllFunction();
     dir = fs::temp_directory_path() /
-          ("corvedit_project_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("corvedit_project_" + std::to_string(getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     romPath = (dir / "game.smc").string();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "corvo.h"
 #include "fake_host.h"
 #include "rom_builder.h"
@@ -177,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(MapModes, FastRomTest,
                                            FastRomCase{0x30, 0x808000}, FastRomCase{0x31, 0x808000}));
 
 TEST_F(LoadRomTest, LoadRomReadsTheWholeFile) {
-  auto dir = std::filesystem::temp_directory_path() / "corvedit_loadrom";
+  auto dir = std::filesystem::temp_directory_path() / ("corvedit_loadrom_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::vector<uint8_t> file(0x10200, 0);
   for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 13);

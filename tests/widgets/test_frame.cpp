@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -221,6 +222,22 @@ class FrameTest : public QObject {
     QTest::keyClick(&modal, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(m_host->messages.size(), size_t(1));
     QVERIFY(m_host->fileDialogs.empty());
+  }
+
+  void editingKeysKeepTheirMeaningInTextFields() {
+    QWidget window(m_frame.get(), Qt::Window);
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, "abc");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString(""));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString("abc"));
+    QVERIFY(m_frame->calls.isEmpty());
   }
 
   void projectOpenEnablesAndCloseGraysEveryItem() {
