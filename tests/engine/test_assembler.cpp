@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "block_builder.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -300,6 +301,38 @@ TEST_F(EngineTest, ParseAsmConvertsOperandsOfUpToNineteenCharacters) {
   const Assembled b = Assemble("LDA $12345678901234567890");
   EXPECT_EQ(b.result, -1);
   EXPECT_EQ(b.out[2], kUntouched);
+}
+
+TEST_F(EngineTest, ResolveAddressPrefersLongThenAbsoluteAndTheLastEntryOfATable) {
+  // Only a loaded block can repeat a name, within a table or across tables.
+  const Block block = BlockBuilder()
+                          .Counts(1, 2, 0, 0)
+                          .Label("DUP", 0x11, 1)
+                          .Label("DUP", 0x2222, 2)
+                          .Label("DUP", 0x3333, 2)
+                          .Bytes();
+  ASSERT_EQ(LoadBlock(block), 0);
+  Assembled a = Assemble("LDA $DUP");
+  ASSERT_EQ(a.result, 0);
+  EXPECT_EQ(Instruction(a), (Bytes{0xAD, 0x33, 0x33}));
+
+  const Block withLong = BlockBuilder()
+                             .Counts(1, 1, 2, 0)
+                             .Label("DUP", 0x11, 1)
+                             .Label("DUP", 0x2222, 2)
+                             .Label("DUP", 0x444444, 4)
+                             .Label("DUP", 0x555555, 4)
+                             .Bytes();
+  ASSERT_EQ(LoadBlock(withLong), 0);
+  a = Assemble("LDA $DUP");
+  ASSERT_EQ(a.result, 0);
+  EXPECT_EQ(Instruction(a), (Bytes{0xAF, 0x55, 0x55, 0x55}));
+
+  const Block directOnly = BlockBuilder().Counts(2, 0, 0, 0).Label("DUP", 0x11, 1).Label("DUP", 0x12, 1).Bytes();
+  ASSERT_EQ(LoadBlock(directOnly), 0);
+  a = Assemble("LDA $DUP");
+  ASSERT_EQ(a.result, 0);
+  EXPECT_EQ(Instruction(a), (Bytes{0xA5, 0x12}));
 }
 
 }  // namespace
