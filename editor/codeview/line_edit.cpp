@@ -59,8 +59,9 @@ std::string SelectedField(const CodeView& view) {
   return LineField(std::string_view(line.text, strnlen(line.text, sizeof line.text)), view.EditColumn);
 }
 
-bool BytesColumnAccepts(char32_t c) {
-  return c == 13 || c == 8 || (c < 128 && HexDigit(static_cast<char>(c)) >= 0);
+bool BytesColumnSwallows(char32_t c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  return c >= 0x80 || HexDigit(static_cast<char>(c)) < 0;
 }
 
 bool InstructionAssembles(const std::string& text) {

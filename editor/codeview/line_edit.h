@@ -25,8 +25,10 @@ std::string LineField(std::string_view line, int column);
 // The field of the selected line for the current EditColumn.
 std::string SelectedField(const CodeView& view);
 
-// Typing in the bytes column lets through only hex digits, Enter (13) and Backspace (8).
-bool BytesColumnAccepts(char32_t c);
+// Typing in the bytes column: a printable character that is not a hex digit is swallowed.
+// Control characters pass, so Enter, Backspace and the editing shortcuts (Ctrl+C, Ctrl+X,
+// Ctrl+V, Ctrl+Z) work as in any text field.
+bool BytesColumnSwallows(char32_t c);
 
 // Whether the first 14 characters of `text` assemble to an instruction.
 bool InstructionAssembles(const std::string& text);
