@@ -28,11 +28,13 @@ TEST(LineField, CutsTheThreeColumns) {
   EXPECT_EQ(LineField(std::string(40, 'x'), 1), std::string(30, 'x'));
 }
 
-TEST(LineEditorKeys, BytesColumnLetsThroughHexEnterAndBackspaceOnly) {
-  for (char32_t c : std::u32string(U"0123456789abcdefABCDEF\r\b")) EXPECT_TRUE(BytesColumnAccepts(c)) << int(c);
-  for (char32_t c : std::u32string(U"gGxX $#,;:-+ zZ\t")) EXPECT_FALSE(BytesColumnAccepts(c)) << int(c);
-  EXPECT_FALSE(BytesColumnAccepts(U'\u00e4'));
-  EXPECT_FALSE(BytesColumnAccepts(0x141));  // 'A' + 256: not a hex digit
+TEST(LineEditorKeys, BytesColumnSwallowsPrintableCharactersOtherThanHexDigits) {
+  for (char32_t c : std::u32string(U"0123456789abcdefABCDEF")) EXPECT_FALSE(BytesColumnSwallows(c)) << int(c);
+  for (char32_t c : std::u32string(U"gGxX $#,;:-+zZ~")) EXPECT_TRUE(BytesColumnSwallows(c)) << int(c);
+  EXPECT_TRUE(BytesColumnSwallows(U'\u00e4'));
+  EXPECT_TRUE(BytesColumnSwallows(0x141));  // 'A' + 256: not a hex digit
+  // Enter, Backspace and the control characters of Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z.
+  for (char32_t c : {13, 8, 3, 24, 22, 26}) EXPECT_FALSE(BytesColumnSwallows(c)) << int(c);
 }
 
 class LineEditTest : public CodeViewTest {
