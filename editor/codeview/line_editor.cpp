@@ -25,7 +25,11 @@ void LineEditor::UpdateTextColour() {
 }
 
 void LineEditor::keyPressEvent(QKeyEvent* event) {
-  if (m_view.EditColumn == kColumnBytes) {
+  // Ctrl and Meta combinations are the editing shortcuts, not typing (Ctrl+Alt is AltGr on
+  // some keyboards, which types).
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool shortcut = (mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier);
+  if (m_view.EditColumn == kColumnBytes && !shortcut) {
     for (QChar c : event->text()) {
       if (BytesColumnSwallows(c.unicode())) {
         event->accept();
