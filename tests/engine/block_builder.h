@@ -51,7 +51,7 @@ class BlockBuilder {
 inline int LoadBlock(const Block& block, long* consumed = nullptr) {
   std::FILE* file = std::tmpfile();
   if (!file) return -2;
-  std::fwrite(block.data(), 1, block.size(), file);
+  if (!block.empty()) std::fwrite(block.data(), 1, block.size(), file);
   std::rewind(file);
   const int result = LoadLabel(file);
   if (consumed) *consumed = std::ftell(file);

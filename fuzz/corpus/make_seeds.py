@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets into corpus/<target>/."""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(here, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def label(name, value, size):
+    raw = name.encode() + b"\0"
+    return bytes([len(raw)]) + raw + value.to_bytes(size, "little")
+
+
+def note(a, x, key):
+    return struct.pack("<iiI", a, x, key)
+
+
+# parse_asm: one typed line each.
+for i, line in enumerate([
+    "LDA #$12", "lda ($12),Y", "LDA $123456,x", "LDA #%11110000", "LDA #1000",
+    "JMP [$1234]", "MVN $1234", "JSR $INIT", "LDA ($ZP,s),y", "ASL a", "CLC",
+    "BNE $FE", "LDA#$12",
+]):
+    write("parse_asm", "line%02d" % i, line.encode())
+# resolve_address view of the same input: length byte, 4-byte prefix field, operand.
+write("parse_asm", "resolve", b"\x03#%\0\x0011110000")
+
+# load_label: whole blocks.
+write("load_label", "empty", struct.pack("<iiii", 0, 0, 0, 0))
+write("load_label", "example",
+      struct.pack("<iiii", 1, 0, 0, 1) + label("ZP", 0x10, 1) + note(0, 1, 0x1234))
+write("load_label", "all_kinds",
+      struct.pack("<iiii", 2, 2, 2, 2)
+      + label("ZP", 0x10, 1) + label("PTR", 0xFE, 1)
+      + label("LOOP", 0x8123, 2) + label("TWELVECHARSX", 0x0001, 2)
+      + label("START", 0x808000, 4) + label("", 0xC0FFEE, 4)
+      + note(0, 0, 0x300) + note(1, 0, 0x100))
+
+# disassemble: switches, counts (labels << 4 | notes), notes, labels, then the image.
+code = bytes.fromhex("781 8FB C230 A93412 E220 A912 2200 8080 8280 00 10FE 42 12 5C 0090 80 DC 3412 44 1234".replace(" ", ""))
+write("disassemble", "plain", bytes([0x0F, 0x00]) + code)
+write("disassemble", "notes_labels",
+      bytes([0x03, 0x22])
+      + bytes([0x05, 0x00, 0x00]) + bytes([0x10, 0x00, 0x03])
+      + bytes([2, 0x00, 0x80, 0x80, 4]) + b"INIT"
+      + bytes([1, 0x34, 0x12, 0x00, 13]) + b"THIRTEENCHARS"
+      + code)
+write("disassemble", "cut_off", bytes([0x00, 0x00]) + bytes.fromhex("EAEA22"))

@@ -1,0 +1,111 @@
+// Disassemble over random images with random widths, width notes, labels and mapping.
+// Input: one byte of switches, one byte of counts, the notes, the labels, then the image.
+// Every line fits its buffer untruncated, every step advances by the instruction's length
+// (or to the end of a cut-off instruction), and with no labels the instruction column
+// assembles back to the bytes wherever the assembler takes the listing's notation.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "corvo.h"
+#include "fuzz_check.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  // Little-endian value of `count` bytes.
+  uint32_t Value(int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value |= static_cast<uint32_t>(Byte()) << (8 * i);
+    return value;
+  }
+  const uint8_t* Rest() const { return data_ + at_; }
+  std::size_t Left() const { return size_ - at_; }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// Longest possible line: a 19-character address label, ":", 2 tabs, 8 digits, 2 tabs, the
+// mnemonic, a blank, a 2-character prefix, a 19-character operand and a 5-character suffix.
+constexpr std::size_t kLongestLine = 62;
+
+void CheckRoundTrip(const char* line, const uint8_t* bytes, int length) {
+  const CorvoOpcode& row = get_OpcodeTable()[bytes[0]];
+  if (row.kind == CORVO_RELATIVE || bytes[0] == 0x42) return;  // target shown / bare WDM byte
+  const char* text = std::strrchr(line, '\t');
+  FUZZ_CHECK(text != nullptr);
+  unsigned char out[8] = {};
+  FUZZ_CHECK(ParseASM(text + 1, out) == 0);
+  FUZZ_CHECK(out[0] == length);
+  FUZZ_CHECK(std::memcmp(out + 1, bytes, static_cast<std::size_t>(length)) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  ClearLabelsAndNotes();
+  UnMapAddressConversionDllFunction();
+
+  const uint8_t switches = in.Byte();
+  set_aflag(switches & 1);
+  set_xflag((switches >> 1) & 1);
+  const int track = (switches >> 2) & 1;
+  set_mapping((switches & 8) ? 0x20 : 0x21);
+  set_fastrom((switches >> 4) & 1);
+
+  const uint8_t counts = in.Byte();
+  const int notes = counts & 0x0F;
+  const int labels = counts >> 4;
+  for (int i = 0; i < notes; ++i) {
+    const uint32_t key = in.Value(2);
+    const uint8_t widths = in.Byte();
+    AddFlagChange(key, widths & 1, (widths >> 1) & 1);
+  }
+  for (int i = 0; i < labels; ++i) {
+    const uint8_t kind = in.Byte();
+    const uint32_t value = in.Value(3);
+    std::string name(in.Byte() % 24, 'L');
+    for (char& c : name) c = static_cast<char>(in.Byte() | 1);  // any byte but zero
+    if (kind % 3 == 0) AddDPLabel(name.c_str(), static_cast<uint8_t>(value));
+    else if (kind % 3 == 1) AddABLabel(name.c_str(), static_cast<uint16_t>(value));
+    else AddLGLabel(name.c_str(), value);
+  }
+
+  // The image in a block of exactly its size: Disassemble must not read beyond it.
+  const auto imageSize = static_cast<uint32_t>(in.Left());
+  auto* image = new unsigned char[imageSize ? imageSize : 1];
+  std::memcpy(image, in.Rest(), imageSize);
+  char* line = new char[CORVO_MAX_LINE];
+
+  uint32_t offset = 0;
+  while (offset < imageSize) {
+    const int aflag = get_aflag(), xflag = get_xflag();
+    const int length = next_bytes(image, imageSize, offset);
+    set_aflag(aflag);
+    set_xflag(xflag);
+    const uint32_t before = offset;
+    Disassemble(image, imageSize, &offset, track, line);
+    FUZZ_CHECK(std::strlen(line) <= kLongestLine);
+    if (before + static_cast<uint32_t>(length) <= imageSize) {
+      FUZZ_CHECK(offset == before + static_cast<uint32_t>(length));
+      if (labels == 0) CheckRoundTrip(line, image + before, length);
+    } else {
+      FUZZ_CHECK(offset == imageSize);
+    }
+  }
+  // Past the end: an empty line and no advance.
+  Disassemble(image, imageSize, &offset, track, line);
+  FUZZ_CHECK(line[0] == '\0' && offset == imageSize);
+
+  delete[] line;
+  delete[] image;
+  return 0;
+}
