@@ -1,130 +1,138 @@
-; The corvedit demo ROM: LoROM, 256 KiB, program in bank 0 from $8000.
+; The demo ROM: a small LoROM program that sets up the machine, runs a state machine through
+; a jump table once per frame and keeps its data in tables. make_demo assembles it with the
+; engine's own assembler, one instruction per line, written as the listing shows them.
 ;
-; One instruction per line, written exactly as corvedit's listing shows it and its
-; assembler takes it. Directives of make_demo:
-;   .org $8000        the SNES address of what follows
-;   name:             a label at the current address
-;   {name}            in an operand: the label's address as four hex digits (after a "$")
-;   {name:long}       in an operand: the label's address as six hex digits
-;   .db $12,$34       data bytes
-;   .dw {name}        a 16-bit little-endian word (here: jump table entries)
-;   .ascii "TEXT"     the characters of the text
-; Branches take the raw displacement, counted from the end of the branch; a comment
-; "; -> name" after a branch names its target, and make_demo checks that it lands there.
-; The project file make_demo writes names routines with long labels (they name their
-; listing lines), branch targets and data with absolute labels (they name operands), and
-; the two counters $14 and $15 of the direct page.
+; Directives of make_demo:
+;   .title "TEXT"       cartridge title (at most 21 characters)
+;   .org $BBHHLL        continue at this SNES address (LoROM)
+;   .dp NAME $NN        a direct-page label
+;   NAME:               an absolute label for this address (16 bits)
+;   NAME::              a long label for this address (24 bits)
+;   .db $NN,"text",...  bytes;  .dw NAME|$NNNN,...  little-endian words
+;   .nmi NAME  .reset NAME   the interrupt vectors of the header
+; Branches name their target as @NAME; make_demo turns it into the displacement.
 
-.org $8000
-reset:
+.title "CORVEDIT DEMO"
+.dp frame $10
+.dp state $12
+.dp pointer $14
+.nmi Nmi
+.reset Reset
+
+.org $008000
+Reset:
 SEI
 CLC
 XCE
-REP #$10
-SEP #$20
+REP #$38
 LDX #$1FFF
 TXS
+LDA #$0000
+TCD
+SEP #$20
 LDA #$80
 STA $2100
-JSR ${init}
-JSR ${setpalette}
+JSR $ClearRam
+JSR $InitPpu
+JSR $FarInit
 LDA #$0F
 STA $2100
 LDA #$81
 STA $4200
 CLI
-mainloop:
-WAI
-JSR ${readpad}
-AND #$03
+MainLoop:
+JSR $WaitVblank
+REP #$20
+LDA $state
+AND #$0003
 ASL a
 TAX
-JSR (${jumptable},x)
-BRA $F3             ; -> mainloop
+SEP #$20
+JSR ($StateTable,x)
+BRA @MainLoop
 
-; Clears the direct page and copies the greeting to $7E0200.
-init:
-LDX #$0000
-clearloop:
-STZ $00,x
-INX
-CPX #$0100
-BNE $F8             ; -> clearloop
-LDX #$0000
-copyloop:
-LDA ${message},x
-BEQ $06             ; -> copydone
-STA $0200,x
-INX
-BRA $F5             ; -> copyloop
-copydone:
-RTS
-
-; Waits for the automatic joypad read to end and returns pad 1's low byte.
-readpad:
+WaitVblank:
 LDA $4212
-AND #$01
-BNE $F9             ; -> readpad
-LDA $4218
+BPL @WaitVblank
+Settle:
+LDA $4212
+BMI @Settle
 RTS
 
-; The four actions of the jump table, chosen by the two low pad bits.
-action0:
-INC $14
-RTS
-action1:
-DEC $14
-RTS
-action2:
-STZ $14
-RTS
-action3:
-JSR ${farcolor:long}
-RTS
-
-; Writes the four palette bytes to CGRAM colour 0 and 1.
-setpalette:
-STZ $2121
+ClearRam:
+REP #$20
 LDX #$0000
-palloop:
-LDA ${palette},x
+ClearLoop:
+STZ $0000,x
+INX
+INX
+CPX #$2000
+BNE @ClearLoop
+SEP #$20
+RTS
+
+InitPpu:
+LDX #$0000
+PaletteLoop:
+LDA $Palette,x
 STA $2122
 INX
-CPX #$0004
-BNE $F4             ; -> palloop
+CPX #$0010
+BNE @PaletteLoop
+LDA #$01
+STA $2105
 RTS
 
-; Called with a long call: sets the backdrop colour from the counter at $14.
-farcolor:
-PHB
-PHK
-PLB
-STZ $2121
-LDA $14
-STA $2122
-STZ $2122
-PLB
-RTL
+StateIdle:
+INC $state
+RTS
+StateWalk:
+LDA $frame
+CMP #$3C
+BCC @WalkDone
+STZ $frame
+INC $state
+WalkDone:
+RTS
+StateJump:
+LDA #$03
+STA $state
+RTS
+StateFall:
+STZ $state
+RTS
 
-nmi:
+Nmi:
+REP #$30
 PHA
-LDA $4210
-INC $15
+PHX
+SEP #$20
+INC $frame
+REP #$30
+PLX
 PLA
 RTI
 
-unused:
-RTI
+StateTable:
+.dw StateIdle,StateWalk,StateJump,StateFall
+Palette:
+.dw $0000,$7FFF,$001F,$03E0,$7C00,$03FF,$7FE0,$4210
+Message::
+.db "HELLO FROM CORVEDIT",$00
 
-jumptable:
-.dw {action0}
-.dw {action1}
-.dw {action2}
-.dw {action3}
-
-message:
-.ascii "HELLO FROM CORVEDIT"
-.db $00
-
-palette:
-.db $00,$00,$FF,$7F
+.org $018000
+FarInit::
+PHB
+LDA #$7E
+PHA
+PLB
+LDX #$0000
+CopyLoop:
+LDA $Message,x
+BEQ @CopyDone
+STA $0100,x
+INX
+BRA @CopyLoop
+CopyDone:
+PLB
+RTL

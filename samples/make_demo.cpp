@@ -1,14 +1,14 @@
-// Assembles demo.asm into the demo ROM with the engine's own assembler, gives it a valid
-// LoROM internal header and checksum, and writes a project file with the source's labels.
+// make_demo: assembles samples/demo.asm into a LoROM image with a valid internal header,
+// using the engine's own assembler for every instruction line.
 //
-// Usage: make_demo demo.asm demo.smc demo.cvj
+//   make_demo SOURCE OUTPUT
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,255 +16,225 @@
 
 namespace {
 
-constexpr uint32_t kRomSize = 0x40000;  // 256 KiB: eight LoROM banks, ROM size code 8
-constexpr uint32_t kHeader = 0x7FC0;
+constexpr uint32_t kRomSize = 0x40000;   // 256 KiB: ROM size code 8
+constexpr uint32_t kHeader = 0x7FC0;     // LoROM internal header, no copier header
 
-struct Line {
+struct SourceLine {
   int number;
-  std::string text;     // without comment, trimmed
-  std::string target;   // the label after "; ->", if any
+  std::string text;
 };
 
 std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
+  size_t begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  size_t end = s.find_last_not_of(" \t\r");
+  return s.substr(begin, end - begin + 1);
 }
 
-[[noreturn]] void Fail(int line, const std::string& what) {
-  std::fprintf(stderr, "demo.asm:%d: %s\n", line, what.c_str());
-  std::exit(1);
+// Drops a comment that starts with ';' outside a quoted string.
+std::string StripComment(const std::string& s) {
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"') quoted = !quoted;
+    if (s[i] == ';' && !quoted) return s.substr(0, i);
+  }
+  return s;
 }
 
-uint32_t Offset(uint32_t address) { return snes2addr(address); }
+uint32_t Hex(const std::string& text) {
+  if (text.size() < 2 || text[0] != '$') throw std::runtime_error("expected $hex: " + text);
+  return static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+}
+
+std::vector<std::string> SplitList(const std::string& s) {
+  std::vector<std::string> items;
+  std::string item;
+  bool quoted = false;
+  for (char c : s) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) {
+      items.push_back(Trim(item));
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!Trim(item).empty()) items.push_back(Trim(item));
+  return items;
+}
 
 class Assembler {
  public:
-  explicit Assembler(std::vector<Line> lines) : m_lines(std::move(lines)) {}
+  explicit Assembler(std::vector<SourceLine> lines) : lines_(std::move(lines)), image_(kRomSize, 0xFF) {}
 
-  void Classify() {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-      if (!m_lines[i].target.empty()) operandLabels[m_lines[i].target] = true;
-      const std::string& t = m_lines[i].text;
-      if (!t.empty() && t.back() == ':' && i + 1 < m_lines.size() && m_lines[i + 1].text.rfind('.', 0) == 0)
-        operandLabels[t.substr(0, t.size() - 1)] = true;
-    }
+  std::vector<uint8_t> Build() {
+    set_mapping(0x20);
+    set_fastrom(0);
+    DeclareLabels();
+    Pass(false);  // lay out: every label gets its address
+    Pass(true);   // emit
+    WriteHeader();
+    return image_;
   }
-
-  void Pass(bool final) {
-    m_final = final;
-    m_address = 0x8000;
-    for (const Line& line : m_lines) Statement(line);
-  }
-
-  std::vector<uint8_t> rom = std::vector<uint8_t>(kRomSize, 0);
-  std::map<std::string, uint32_t> labels;
-  std::map<std::string, bool> operandLabels;  // branch targets and data: named in operands
 
  private:
-  // {name} and {name:long} become the label's address in hex.
-  std::string Substitute(const Line& line, std::string text) {
-    size_t open;
-    while ((open = text.find('{')) != std::string::npos) {
-      size_t close = text.find('}', open);
-      if (close == std::string::npos) Fail(line.number, "missing }");
-      std::string name = text.substr(open + 1, close - open - 1);
-      bool isLong = false;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ":long") == 0) {
-        isLong = true;
-        name.resize(name.size() - 5);
+  // Every label exists before the first pass, with a distinct placeholder value, so that the
+  // assembler already gives instructions that name it their final size.
+  void DeclareLabels() {
+    int next = 0;
+    for (const SourceLine& line : lines_) {
+      const std::string& t = line.text;
+      if (t.rfind(".dp ", 0) == 0) {
+        std::istringstream in(t.substr(4));
+        std::string name, value;
+        in >> name >> value;
+        Check(AddDPLabel(name.c_str(), static_cast<uint8_t>(Hex(value))) == 0, line, "label");
+      } else if (t.size() > 2 && t.compare(t.size() - 2, 2, "::") == 0) {
+        Check(AddLGLabel(t.substr(0, t.size() - 2).c_str(), 0xF00000u + next++) == 0, line, "label");
+      } else if (t.back() == ':') {
+        Check(AddABLabel(t.substr(0, t.size() - 1).c_str(), static_cast<uint16_t>(next++)) == 0, line,
+              "label");
       }
-      uint32_t value = 0;
-      if (m_final) {
-        auto found = labels.find(name);
-        if (found == labels.end()) Fail(line.number, "unknown label " + name);
-        value = found->second;
-      }
-      char hex[8];
-      std::snprintf(hex, sizeof hex, isLong ? "%.6X" : "%.4X", value & (isLong ? 0xFFFFFF : 0xFFFF));
-      text.replace(open, close - open + 1, hex);
     }
-    return text;
   }
 
-  void Emit(const Line& line, const std::vector<uint8_t>& bytes) {
-    uint32_t at = Offset(m_address);
-    if (at + bytes.size() > kHeader) Fail(line.number, "program runs into the header");
-    if (m_final) std::memcpy(rom.data() + at, bytes.data(), bytes.size());
-    m_address += static_cast<uint32_t>(bytes.size());
+  void Pass(bool emit) {
+    pc_ = 0x008000;
+    for (const SourceLine& line : lines_) {
+      const std::string& t = line.text;
+      if (t.rfind(".org ", 0) == 0) {
+        pc_ = Hex(Trim(t.substr(5)));
+      } else if (t.rfind(".title ", 0) == 0) {
+        title_ = Trim(t.substr(7));
+        title_ = title_.substr(1, title_.size() - 2);
+      } else if (t.rfind(".nmi ", 0) == 0) {
+        nmi_ = Trim(t.substr(5));
+      } else if (t.rfind(".reset ", 0) == 0) {
+        reset_ = Trim(t.substr(7));
+      } else if (t.rfind(".dp ", 0) == 0) {
+        // declared already
+      } else if (t.back() == ':') {
+        std::string name = t.substr(0, t.find(':'));
+        ModifyLabel(name.c_str(), pc_);
+        addresses_[name] = pc_;
+      } else if (t.rfind(".db ", 0) == 0) {
+        for (const std::string& item : SplitList(t.substr(4))) {
+          if (item.front() == '"') {
+            for (size_t i = 1; i + 1 < item.size(); ++i) Put(emit, static_cast<uint8_t>(item[i]));
+          } else {
+            Put(emit, static_cast<uint8_t>(Hex(item)));
+          }
+        }
+      } else if (t.rfind(".dw ", 0) == 0) {
+        for (const std::string& item : SplitList(t.substr(4))) {
+          uint32_t value = item.front() == '$' ? Hex(item) : static_cast<uint32_t>(GetLabelValue(item.c_str()));
+          Put(emit, static_cast<uint8_t>(value));
+          Put(emit, static_cast<uint8_t>(value >> 8));
+        }
+      } else if (t.front() == '.') {
+        Check(false, line, "unknown directive");
+      } else {
+        Instruction(line, emit);
+      }
+    }
   }
 
-  void Statement(const Line& line) {
-    const std::string& t = line.text;
-    if (t.empty()) return;
-    if (t.back() == ':') {
-      std::string name = t.substr(0, t.size() - 1);
-      if (!m_final && labels.count(name)) Fail(line.number, "label defined twice: " + name);
-      labels[name] = m_address;
-      return;
+  void Instruction(const SourceLine& line, bool emit) {
+    std::string text = line.text;
+    size_t at = text.find('@');
+    if (at != std::string::npos) {
+      // A branch to a label: the assembler takes the raw displacement from the next instruction.
+      std::string name = text.substr(at + 1);
+      int32_t displacement = 0;
+      if (emit) {
+        auto target = addresses_.find(name);
+        Check(target != addresses_.end(), line, "unknown branch target");
+        displacement = static_cast<int32_t>(target->second) - static_cast<int32_t>(pc_ + 2);
+        Check(displacement >= -128 && displacement <= 127, line, "branch out of range");
+      }
+      char operand[8];
+      std::snprintf(operand, sizeof operand, "$%02X", static_cast<unsigned>(displacement & 0xFF));
+      text = text.substr(0, at) + operand;
     }
-    if (t.rfind(".org ", 0) == 0) {
-      m_address = static_cast<uint32_t>(std::stoul(Trim(t.substr(5)).substr(1), nullptr, 16));
-      return;
-    }
-    if (t.rfind(".db ", 0) == 0) {
-      std::vector<uint8_t> bytes;
-      std::stringstream list(t.substr(4));
-      std::string item;
-      while (std::getline(list, item, ','))
-        bytes.push_back(static_cast<uint8_t>(std::stoul(Trim(item).substr(1), nullptr, 16)));
-      Emit(line, bytes);
-      return;
-    }
-    if (t.rfind(".dw ", 0) == 0) {
-      uint32_t value = static_cast<uint32_t>(std::stoul(Substitute(line, Trim(t.substr(4))), nullptr, 16));
-      Emit(line, {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
-      return;
-    }
-    if (t.rfind(".ascii ", 0) == 0) {
-      std::string text = Trim(t.substr(7));
-      if (text.size() < 2 || text.front() != '"' || text.back() != '"') Fail(line.number, "bad text");
-      Emit(line, std::vector<uint8_t>(text.begin() + 1, text.end() - 1));
-      return;
-    }
-
-    std::string instruction = Substitute(line, t);
     unsigned char out[8] = {};
-    if (ParseASM(instruction.c_str(), out) != 0) Fail(line.number, "not an instruction: " + instruction);
-    int length = out[0];
-    const CorvoOpcode& row = get_OpcodeTable()[out[1]];
-    uint32_t start = m_address;
-    Emit(line, std::vector<uint8_t>(out + 1, out + 1 + length));
-    if (m_final && row.kind == CORVO_RELATIVE) CheckBranch(line, start, length, out);
+    Check(ParseASM(text.c_str(), out) == 0, line, "does not assemble");
+    Put(emit, out[1]);
+    for (int i = 2; i <= out[0]; ++i) Put(emit, out[i]);
   }
 
-  void CheckBranch(const Line& line, uint32_t start, int length, const unsigned char* out) {
-    int32_t displacement = length == 2 ? static_cast<int8_t>(out[2]) : static_cast<int16_t>(out[2] | out[3] << 8);
-    uint32_t target = start + length + displacement;
-    if (line.target.empty()) Fail(line.number, "branch without \"; -> label\"");
-    auto found = labels.find(line.target);
-    if (found == labels.end()) Fail(line.number, "unknown branch target " + line.target);
-    if (found->second != target) {
-      char message[128];
-      std::snprintf(message, sizeof message, "branch lands at $%.6X, %s is at $%.6X", target,
-                    line.target.c_str(), found->second);
-      Fail(line.number, message);
-    }
+  void Put(bool emit, uint8_t byte) {
+    uint32_t offset = snes2addr(pc_);
+    if (offset >= kHeader && offset < 0x8000) throw std::runtime_error("code overlaps the header");
+    if (offset >= kRomSize) throw std::runtime_error("code beyond the image");
+    if (emit) image_[offset] = byte;
+    ++pc_;
   }
 
-  std::vector<Line> m_lines;
-  bool m_final = false;
-  uint32_t m_address = 0x8000;
+  void WriteHeader() {
+    uint8_t* h = image_.data() + kHeader;
+    std::fill(h, h + 0x40, 0x00);
+    std::fill(h, h + 21, ' ');
+    for (size_t i = 0; i < title_.size() && i < 21; ++i) h[i] = static_cast<uint8_t>(title_[i]);
+    h[0x15] = 0x20;  // map mode: LoROM, SlowROM
+    h[0x16] = 0x00;  // ROM only
+    h[0x17] = 0x08;  // 2 Mbit
+    h[0x18] = 0x00;  // no RAM
+    h[0x19] = 0x01;  // America
+    auto word = [h](int at, uint32_t value) {
+      h[at] = static_cast<uint8_t>(value);
+      h[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    word(0x2A, static_cast<uint32_t>(GetLabelValue(nmi_.c_str())));
+    word(0x3C, static_cast<uint32_t>(GetLabelValue(reset_.c_str())));
+    // The checksum covers the whole image with complement + checksum in place, whose four
+    // bytes always add up to 0x1FE.
+    word(0x1C, 0xFFFF);
+    word(0x1E, 0x0000);
+    uint32_t sum = 0;
+    for (uint8_t byte : image_) sum += byte;
+    word(0x1C, ~sum & 0xFFFF);
+    word(0x1E, sum & 0xFFFF);
+  }
+
+  static void Check(bool ok, const SourceLine& line, const char* what) {
+    if (!ok) throw std::runtime_error("line " + std::to_string(line.number) + ": " + what + ": " + line.text);
+  }
+
+  std::vector<SourceLine> lines_;
+  std::vector<uint8_t> image_;
+  std::map<std::string, uint32_t> addresses_;
+  uint32_t pc_ = 0;
+  std::string title_, nmi_, reset_;
 };
-
-std::vector<Line> ReadSource(const char* path) {
-  std::ifstream in(path);
-  if (!in) Fail(0, std::string("cannot read ") + path);
-  std::vector<Line> lines;
-  std::string text;
-  int number = 0;
-  while (std::getline(in, text)) {
-    ++number;
-    Line line{number, "", ""};
-    bool quoted = false;
-    size_t comment = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '"') quoted = !quoted;
-      if (text[i] == ';' && !quoted) {
-        comment = i;
-        break;
-      }
-    }
-    if (comment != std::string::npos) {
-      std::string note = Trim(text.substr(comment + 1));
-      if (note.rfind("->", 0) == 0) line.target = Trim(note.substr(2));
-      text.resize(comment);
-    }
-    line.text = Trim(text);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-void PutWord(std::vector<uint8_t>& rom, uint32_t at, uint32_t value) {
-  rom[at] = static_cast<uint8_t>(value);
-  rom[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteHeader(std::vector<uint8_t>& rom, const std::map<std::string, uint32_t>& labels) {
-  const char title[] = "CORVEDIT DEMO        ";  // 21 characters
-  std::memcpy(rom.data() + kHeader, title, 21);
-  rom[kHeader + 0x15] = 0x20;  // LoROM, slow ROM
-  rom[kHeader + 0x16] = 0x00;  // ROM only
-  rom[kHeader + 0x17] = 0x08;  // 2 Mbit
-  rom[kHeader + 0x18] = 0x00;  // no RAM
-  rom[kHeader + 0x19] = 0x01;  // America
-  rom[kHeader + 0x1A] = 0x00;
-  rom[kHeader + 0x1B] = 0x00;  // version
-  uint16_t nmi = static_cast<uint16_t>(labels.at("nmi"));
-  uint16_t unused = static_cast<uint16_t>(labels.at("unused"));
-  for (uint32_t v = 0x20; v < 0x40; v += 2) PutWord(rom, kHeader + v, unused);
-  PutWord(rom, kHeader + 0x2A, nmi);  // native NMI
-  PutWord(rom, kHeader + 0x3C, static_cast<uint16_t>(labels.at("reset")));  // emulation RESET
-
-  // The checksum is the sum of all bytes; complement and checksum bytes add the same to it
-  // whatever their value, so it is taken over the image holding $FFFF and $0000.
-  PutWord(rom, kHeader + 0x1C, 0xFFFF);
-  PutWord(rom, kHeader + 0x1E, 0x0000);
-  uint32_t sum = 0;
-  for (uint8_t b : rom) sum += b;
-  PutWord(rom, kHeader + 0x1C, (sum & 0xFFFF) ^ 0xFFFF);
-  PutWord(rom, kHeader + 0x1E, sum & 0xFFFF);
-}
-
-bool WriteAll(const char* path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
-
-// The project file: signature, the ROM's absolute path in a 260-byte field, label block.
-bool WriteProject(const char* path, const std::string& romPath) {
-  if (romPath.size() >= 260) return false;
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  char field[260] = {};
-  std::memcpy(field, romPath.data(), romPath.size());
-  bool ok = std::fwrite("SNES Corvidforgeworks Project File\x1A", 1, 35, file) == 35 &&
-            std::fwrite(field, 1, sizeof field, file) == sizeof field && SaveLabel(file) == 0;
-  return std::fclose(file) == 0 && ok;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_demo demo.asm demo.smc demo.cvj\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_demo SOURCE OUTPUT\n");
     return 2;
   }
-  set_mapping(32);
-  set_fastrom(0);
-  Assembler assembler(ReadSource(argv[1]));
-  assembler.Pass(false);
-  assembler.Pass(true);
-  WriteHeader(assembler.rom, assembler.labels);
-  if (!WriteAll(argv[2], assembler.rom)) Fail(0, std::string("cannot write ") + argv[2]);
-
-  ClearLabelsAndNotes();
-  assembler.Classify();
-  for (const auto& [name, address] : assembler.labels) {
-    // A listing line is named by a long label, an operand of two bytes by an absolute one.
-    if (assembler.operandLabels.count(name)) AddABLabel(name.c_str(), static_cast<uint16_t>(address));
-    else AddLGLabel(name.c_str(), address);
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::fprintf(stderr, "make_demo: cannot read %s\n", argv[1]);
+    return 1;
   }
-  AddDPLabel("counter", 0x14);
-  AddDPLabel("frames", 0x15);
-  // The reset code switches X to 16 bits at once; the note keeps the listing in step from
-  // the first line of the main loop on, wherever the listing starts.
-  AddFlagChange(Offset(assembler.labels.at("mainloop")), 1, 0);
-  std::string romPath = std::filesystem::absolute(argv[2]).string();
-  if (!WriteProject(argv[3], romPath)) Fail(0, std::string("cannot write ") + argv[3]);
+  std::vector<SourceLine> lines;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    text = Trim(StripComment(text));
+    if (!text.empty()) lines.push_back({number, text});
+  }
+  try {
+    std::vector<uint8_t> image = Assembler(std::move(lines)).Build();
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (!out || std::fwrite(image.data(), 1, image.size(), out) != image.size() || std::fclose(out) != 0) {
+      std::fprintf(stderr, "make_demo: cannot write %s\n", argv[2]);
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_demo: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

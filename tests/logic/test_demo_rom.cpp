@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "corvo.h"
 #include "fake_host.h"
 #include "rom_builder.h"
@@ -21,7 +19,6 @@ class NoWindows : public ProjectShell {
 };
 
 const std::string kDemoRom = CORVO_DEMO_DIR "/demo.smc";
-const std::string kDemoProject = CORVO_DEMO_DIR "/demo.cvj";
 
 TEST(DemoRom, IsALoRomWithAValidHeaderAndChecksum) {
   auto file = testing::ReadFile(kDemoRom);
@@ -45,28 +42,24 @@ TEST(DemoRom, IsALoRomWithAValidHeaderAndChecksum) {
   EXPECT_EQ(file[0], 0x78);
 }
 
-TEST(DemoRom, ProjectFileOpensWithItsLabels) {
+TEST(DemoRom, OpensAsANewProjectWithoutQuestions) {
   ClearLabelsAndNotes();
   AppState app;
   testing::FakeHost host;
   NoWindows shell;
   MappingPlugin plugin;
   Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
-  host.fileNames = {kDemoProject};
-  ASSERT_EQ(OpenProject(session), 0);
+  host.fileNames = {kDemoRom};
+  ASSERT_EQ(NewProject(session), 0);
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(app.project.Paths.RomPath, std::filesystem::absolute(kDemoRom).string());
   EXPECT_EQ(app.project.Paths.RomFileName, "demo.smc");
-  EXPECT_EQ(GetLabelValue("reset"), 0x008000);
-  EXPECT_EQ(GetLabelValue("counter"), 0x14);
+  EXPECT_EQ(app.rom.RomSize, 0x40000u);
 
-  // The listing names the routine at the reset vector and the branch back to the main loop.
   char line[CORVO_MAX_LINE];
   uint32_t offset = 0;
   Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
-  EXPECT_STREQ(line, "reset :\t\t78\t\t\tSEI");
+  EXPECT_STREQ(line, "008000:\t\t78\t\t\tSEI");
   CloseProject(session);
-  ClearLabelsAndNotes();
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+#include "codeview/code_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <iterator>
+#include <cstring>
+
+#include "codeview/code_geometry.h"
+#include "codeview/flag_status_dialog.h"
+#include "codeview/hand_cursor.h"
+#include "codeview/line_edit.h"
+#include "codeview/line_editor.h"
+#include "codeview/listing_font.h"
+#include "common/host.h"
+#include "shell/app_state.h"
+#include "shell/command_actions.h"
+
+namespace corvedit {
+namespace {
+
+// Edit items 110, 123, 124 and Go items 117 to 122, with their toolbar buttons.
+constexpr Command kViewCommands[9] = {
+    Command::AFlag16,         Command::XFlag16,          Command::InsertFlagStatus,
+    Command::FollowJump,      Command::FollowSubroutine, Command::ReturnFromSubroutine,
+    Command::ClearCallTrace,  Command::IncrementCode,    Command::DecrementCode,
+};
+
+constexpr int kCreationHeight = 300;
+const QColor kTextColour(0, 0, 0);
+const QColor kHoverColour(0, 0, 255);
+const QColor kBackground(255, 255, 255);
+
+ScrollRequest RequestFor(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return ScrollRequest::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ScrollRequest::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return ScrollRequest::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ScrollRequest::PageDown;
+    case QAbstractSlider::SliderMove:
+      return ScrollRequest::ThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+      return ScrollRequest::Top;
+    case QAbstractSlider::SliderToMaximum:
+      return ScrollRequest::Bottom;
+    default:
+      return ScrollRequest::Other;
+  }
+}
+
+}  // namespace
+
+CodeWindow::CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_app(app), m_host(host), m_handCursor(HandCursor()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Code"));
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, kBackground);
+  setPalette(white);
+
+  m_scrollBar = new QScrollBar(Qt::Vertical, this);
+  m_scrollBar->setObjectName(QStringLiteral("0"));
+  m_scrollBar->setFocusPolicy(Qt::NoFocus);
+  m_scrollBar->setRange(0, 100);
+  m_scrollBar->setValue(0);
+  connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
+  connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
+
+  m_editor = new LineEditor(m_app.code, this);
+  connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
+  connect(m_editor, &LineEditor::commandKeyReleased, this, &CodeWindow::HandleCommand);
+
+  for (size_t i = 0; i < std::size(kViewCommands); ++i) {
+    m_actions[i] = actions.Action(kViewCommands[i]);
+    if (m_actions[i]) m_actions[i]->setEnabled(true);
+  }
+  m_aFlag = m_actions[0];
+  m_xFlag = m_actions[1];
+
+  CodeView& view = m_app.code;
+  view.StepHistory = std::make_unique<ByteStack>();
+  view.CallTrace = std::make_unique<IntStack>();
+  // The pointer is over no line of a new window.
+  view.HoverLine = -1;
+  view.VisibleLines = kCreationHeight / kCodeLineHeight;
+  ShowWidths(RefreshCodeLines(view, m_app.rom));
+  resize(600, kCreationHeight);
+}
+
+CodeWindow::~CodeWindow() { TearDown(); }
+
+void CodeWindow::TearDown() {
+  if (m_tornDown) return;
+  m_tornDown = true;
+  for (QPointer<QAction>& action : m_actions)
+    if (action) action->setEnabled(false);
+  // CodeTop and the line table stay for the next opening; the histories do not.
+  m_app.code.StepHistory.reset();
+  m_app.code.CallTrace.reset();
+}
+
+void CodeWindow::closeEvent(QCloseEvent* event) {
+  TearDown();
+  QWidget::closeEvent(event);
+}
+
+void CodeWindow::ShowWidths(ShownWidths widths) {
+  m_shown = widths;
+  if (m_aFlag) m_aFlag->setChecked(widths.a16);
+  if (m_xFlag) m_xFlag->setChecked(widths.x16);
+}
+
+void CodeWindow::Show(const CodeUpdate& update) {
+  if (update.thumb != kThumbUnchanged) m_scrollBar->setValue(update.thumb);
+  ShowWidths(update.widths);
+  RepaintCodeView();
+}
+
+void CodeWindow::RepaintCodeView() { update(QRect(0, 0, width() - kCodeRightMargin, height())); }
+
+void CodeWindow::RepaintLine(int line) {
+  if (line >= 0) update(QRect(0, kCodeLineHeight * line, width() - kCodeRightMargin, kCodeLineHeight));
+}
+
+void CodeWindow::HandleCommand(Command command) {
+  CodeView& view = m_app.code;
+  const Rom& rom = m_app.rom;
+  switch (command) {
+    case Command::AFlag16:
+      Show(ToggleAWidth(view, rom, m_shown.a16));
+      break;
+    case Command::XFlag16:
+      Show(ToggleXWidth(view, rom, m_shown.x16));
+      break;
+    case Command::FollowJump:
+      Show(FollowSelectedLine(view, rom, m_host, 0));
+      PlaceLineEditor();
+      break;
+    case Command::FollowSubroutine:
+      Show(FollowSelectedLine(view, rom, m_host, 1));
+      PlaceLineEditor();
+      break;
+    case Command::ReturnFromSubroutine:
+      Show(ReturnFromSubroutine(view, rom));
+      PlaceLineEditor();
+      break;
+    case Command::ClearCallTrace:
+      ClearCallTrace(view);
+      break;
+    case Command::IncrementCode:
+      Show(IncrementCode(view, rom));
+      PlaceLineEditor();
+      break;
+    case Command::DecrementCode:
+      Show(DecrementCode(view, rom));
+      PlaceLineEditor();
+      break;
+    case Command::InsertFlagStatus: {
+      const FlagStatus now = CurrentFlagStatus();
+      FlagStatusDialog dialog(now.a8, now.x8, this);
+      ShownWidths widths;
+      if (InsertFlagStatus(view, rom, dialog.exec(), &widths)) {
+        ShowWidths(widths);
+        RepaintCodeView();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int CodeWindow::GoTo(uint32_t offset) {
+  ShownWidths widths;
+  if (CodeViewGoTo(m_app.code, m_app.rom, offset, &widths) != 0) return -1;
+  ShowWidths(widths);
+  setFocus();
+  RepaintCodeView();
+  PlaceLineEditor();
+  return 0;
+}
+
+void CodeWindow::OnScrollAction(int action) {
+  const ScrollRequest request = RequestFor(action);
+  const CodeUpdate update = ScrollCode(m_app.code, m_app.rom, request, m_scrollBar->sliderPosition());
+  // Inside the action the bar takes its final value from the slider position.
+  m_scrollBar->setSliderPosition(update.thumb);
+  ShowWidths(update.widths);
+  RepaintCodeView();
+  PlaceLineEditor();
+}
+
+void CodeWindow::OnSliderReleased() {
+  Show(ScrollCode(m_app.code, m_app.rom, ScrollRequest::ThumbPosition));
+  PlaceLineEditor();
+}
+
+void CodeWindow::OnEnter(const QString& text) {
+  ShownWidths widths;
+  switch (EnterLineEditor(m_app.code, m_app.rom, text.toLatin1().toStdString(), &widths)) {
+    case CommitResult::Refused:
+      m_host.Beep();
+      return;
+    case CommitResult::Nothing:
+      return;
+    case CommitResult::Written:
+      break;
+  }
+  ShowWidths(widths);
+  if (m_app.code.EditColumn == kColumnNone)
+    HideLineEditor();
+  else
+    PlaceLineEditor();
+  RepaintCodeView();
+}
+
+void CodeWindow::PlaceLineEditor() {
+  const CodeView& view = m_app.code;
+  if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return;
+  m_editor->setFocus();
+  m_editor->setText(QString::fromLatin1(SelectedField(view)));
+  m_editor->selectAll();
+  const EditorSpan span = kEditorSpans[view.EditColumn];
+  m_editor->setGeometry(span.x, kCodeLineHeight * view.SelectedLine, span.width, kEditorHeight);
+  m_editor->UpdateTextColour();
+  RepaintCodeView();
+}
+
+void CodeWindow::HideLineEditor() {
+  m_editor->setGeometry(0, 0, 0, 0);
+  // The field is gone, so typing must not go on into it.
+  setFocus();
+}
+
+void CodeWindow::PlaceScrollBar() {
+  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
+                              kCodeRightMargin);
+  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
+}
+
+void CodeWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceScrollBar();
+  m_app.code.VisibleLines = height() / kCodeLineHeight;
+  ShowWidths(RefreshCodeLines(m_app.code, m_app.rom));
+  RepaintCodeView();
+}
+
+void CodeWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  RepaintCodeView();
+}
+
+void CodeWindow::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect().intersected(QRect(0, 0, width() - kCodeRightMargin, height()));
+  if (area.isEmpty()) return;
+  QPainter painter(this);
+  painter.setClipRect(area);
+  painter.fillRect(area, kBackground);
+  const QFont font = ListingFont();
+  painter.setFont(font);
+  const int ascent = QFontMetrics(font).ascent();
+
+  const CodeView& view = m_app.code;
+  const int first = area.top() / kCodeLineHeight;
+  const int last = area.bottom() / kCodeLineHeight;
+  for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
+    painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
+    // One character per 8-pixel cell; a tab moves on to the next multiple of 56.
+    const char* text = view.LineTable[i].text;
+    const size_t length = strnlen(text, sizeof view.LineTable[i].text);
+    const int y = kCodeLineHeight * i + ascent;
+    int x = 0;
+    for (size_t k = 0; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[k]);
+      if (c == '\t') {
+        x = (x / kCodeTabWidth + 1) * kCodeTabWidth;
+        continue;
+      }
+      if (c != ' ') painter.drawText(x, y, QString(QChar(c)));
+      x += kCodeCharWidth;
+    }
+  }
+}
+
+void CodeWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const HoverUpdate hover = UpdateHover(m_app.code, m_app.rom, at.x(), at.y());
+  if (hover.cursor == CursorChange::Hand) setCursor(m_handCursor);
+  if (hover.cursor == CursorChange::Arrow) setCursor(Qt::ArrowCursor);
+  RepaintLine(hover.oldLine);
+  RepaintLine(hover.newLine);
+}
+
+void CodeWindow::mousePressEvent(QMouseEvent* event) {
+  CodeView& view = m_app.code;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    if (!SelectCodeField(view, m_app.rom, at.x(), at.y())) return;
+    if (view.EditColumn != kColumnNone) {
+      PlaceLineEditor();
+    } else {
+      HideLineEditor();
+      RepaintCodeView();
+    }
+  } else if (event->button() == Qt::RightButton) {
+    CodeUpdate update;
+    if (!RightClickFollow(view, m_app.rom, m_host, at.x(), at.y(), &update)) return;
+    setCursor(Qt::ArrowCursor);
+    Show(update);
+    PlaceLineEditor();
+  }
+}
+
+}  // namespace corvedit

@@ -1,0 +1,71 @@
+#include "codeview/flag_status_dialog.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "codeview/code_nav.h"
+
+namespace corvedit {
+namespace {
+
+// Dialog units of an 8-point "MS Sans Serif" dialog: a quarter of a 6-pixel average
+// character across, an eighth of a 13-pixel line down.
+QRect DialogUnits(int x, int y, int w, int h) {
+  return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
+}
+
+QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* parent) {
+  auto* radio = new QRadioButton(text, parent);
+  radio->setObjectName(QString::fromLatin1(id));
+  radio->setGeometry(rect);
+  return radio;
+}
+
+}  // namespace
+
+FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("Flag Status"));
+  setModal(true);
+  setFixedSize(DialogUnits(0, 0, 155, 65).size());
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(grey);
+  setAutoFillBackground(true);
+
+  auto* aBox = new QGroupBox(QStringLiteral("A Status"), this);
+  aBox->setGeometry(DialogUnits(7, 3, 78, 25));
+  auto* xBox = new QGroupBox(QStringLiteral("X Status"), this);
+  xBox->setGeometry(DialogUnits(7, 32, 78, 25));
+  m_a8 = Radio(QStringLiteral("8-Bits"), "101", DialogUnits(12, 13, 34, 12), this);
+  m_a16 = Radio(QStringLiteral("16-Bits"), "102", DialogUnits(46, 13, 37, 12), this);
+  m_x8 = Radio(QStringLiteral("8-Bits"), "103", DialogUnits(12, 41, 33, 12), this);
+  m_x16 = Radio(QStringLiteral("16-Bits"), "104", DialogUnits(46, 41, 35, 12), this);
+  auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setGeometry(DialogUnits(100, 8, 50, 14));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("2"));
+  cancel->setGeometry(DialogUnits(100, 26, 50, 14));
+
+  // Each pair of radio buttons is a group of its own.
+  auto* aGroup = new QButtonGroup(this);
+  aGroup->addButton(m_a8);
+  aGroup->addButton(m_a16);
+  auto* xGroup = new QButtonGroup(this);
+  xGroup->addButton(m_x8);
+  xGroup->addButton(m_x16);
+  (a8 ? m_a8 : m_a16)->setChecked(true);
+  (x8 ? m_x8 : m_x16)->setChecked(true);
+
+  connect(ok, &QPushButton::clicked, this,
+          [this] { done(FlagStatusResult(m_a8->isChecked(), m_x8->isChecked())); });
+  connect(cancel, &QPushButton::clicked, this, &FlagStatusDialog::reject);
+}
+
+void FlagStatusDialog::reject() { done(-1); }
+
+}  // namespace corvedit

@@ -1,0 +1,28 @@
+// "Flag Status": asks for the register widths to note at the top line of the Code view.
+// exec() gives -1 for Cancel (also Escape or the close box), else bit 0 set for A at 8 bits
+// and bit 1 set for X at 8 bits.
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+
+namespace corvedit {
+
+class FlagStatusDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // a8, x8: the widths the radio buttons start with (true = 8 bits).
+  FlagStatusDialog(bool a8, bool x8, QWidget* owner);
+
+  void reject() override;
+
+ private:
+  QRadioButton* m_a8;
+  QRadioButton* m_a16;
+  QRadioButton* m_x8;
+  QRadioButton* m_x16;
+};
+
+}  // namespace corvedit

@@ -1,0 +1,128 @@
+#include "codeview/line_edit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "codeview/code_geometry.h"
+#include "corvo.h"
+
+namespace corvedit {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The file offset the commit writes at, when the selected line has an instruction under it.
+int64_t SelectedOffset(const CodeView& view, const Rom& rom) {
+  if (view.SelectedLine < 0 || view.SelectedLine >= kMaxCodeLines) return -1;
+  if (LineOpcode(view, rom, view.SelectedLine) < 0) return -1;
+  return view.LineTable[view.SelectedLine].offset;
+}
+
+// Writes bytes from `offset` on, dropping those that would fall past the end of the image.
+void WriteInside(Rom& rom, int64_t offset, const uint8_t* bytes, int count) {
+  const int64_t size = CodeImageSize(rom);
+  for (int i = 0; i < count && offset + i < size; ++i) rom.RomImage[offset + i] = bytes[i];
+}
+
+// ParseASM output for the first 14 characters, or false when no row matched.
+bool Assemble(const std::string& text, unsigned char (&out)[8]) {
+  char line[kInstructionFieldChars + 1] = {};
+  text.copy(line, kInstructionFieldChars);
+  std::memset(out, 0, sizeof out);
+  return ParseASM(line, out) == 0;
+}
+
+}  // namespace
+
+std::string LineField(std::string_view line, int column) {
+  if (column < kColumnLabel || column > kColumnInstruction) return {};
+  size_t at = 0;
+  for (int skip = column - 1; skip > 0; --skip) {
+    while (at < line.size() && line[at] != '\t' && line[at] != '\0') ++at;
+    while (at < line.size() && line[at] == '\t') ++at;
+  }
+  std::string field;
+  while (at < line.size() && line[at] != '\t' && line[at] != '\0' &&
+         field.size() < static_cast<size_t>(kMaxFieldChars))
+    field += line[at++];
+  return field;
+}
+
+std::string SelectedField(const CodeView& view) {
+  if (view.SelectedLine < 0 || view.SelectedLine >= kMaxCodeLines) return {};
+  const CodeLine& line = view.LineTable[view.SelectedLine];
+  return LineField(std::string_view(line.text, strnlen(line.text, sizeof line.text)), view.EditColumn);
+}
+
+bool BytesColumnSwallows(char32_t c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  return c >= 0x80 || HexDigit(static_cast<char>(c)) < 0;
+}
+
+bool InstructionAssembles(const std::string& text) {
+  unsigned char out[8];
+  return Assemble(text, out);
+}
+
+CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text) {
+  const int64_t offset = SelectedOffset(view, rom);
+  if (offset < 0) return CommitResult::Nothing;
+  switch (view.EditColumn) {
+    case kColumnLabel: {
+      // The name is taken as typed, a trailing colon included; a taken name or a full table
+      // leaves everything as it was.
+      const std::string name = text.substr(0, kLabelFieldChars);
+      AddLGLabel(name.c_str(), addr2snes(static_cast<uint32_t>(offset)));
+      return CommitResult::Written;
+    }
+    case kColumnBytes: {
+      const std::string digits = text.substr(0, kBytesFieldChars);
+      uint8_t bytes[kBytesFieldChars / 2];
+      const int count = static_cast<int>(digits.size() / 2);  // an odd last digit is ignored
+      for (int i = 0; i < count; ++i) {
+        const int high = HexDigit(digits[2 * i]);
+        const int low = HexDigit(digits[2 * i + 1]);
+        bytes[i] = high >= 0 && low >= 0 ? static_cast<uint8_t>(high << 4 | low) : 0xFF;
+      }
+      WriteInside(rom, offset, bytes, count);
+      return CommitResult::Written;
+    }
+    case kColumnInstruction: {
+      unsigned char out[8];
+      if (!Assemble(text, out)) return CommitResult::Refused;
+      const int length = std::clamp<int>(out[0], 0, 7);
+      WriteInside(rom, offset, out + 1, length);
+      return CommitResult::Written;
+    }
+    default:
+      return CommitResult::Nothing;
+  }
+}
+
+ShownWidths AdvanceLineEditor(CodeView& view, const Rom& rom) {
+  const int lastLine = std::max(0, std::min(view.VisibleLines, kMaxCodeLines) - 1);
+  view.SelectedLine += 1;
+  if (view.SelectedLine > lastLine) {
+    StepCodeDown(view, rom);
+    view.SelectedLine = lastLine;
+  }
+  const ShownWidths widths = RefreshCodeLines(view, rom);
+  if (LineOpcode(view, rom, view.SelectedLine) < 0) view.EditColumn = kColumnNone;
+  return widths;
+}
+
+CommitResult EnterLineEditor(CodeView& view, Rom& rom, const std::string& text, ShownWidths* shown) {
+  const CommitResult result = CommitLineEditor(view, rom, text);
+  if (result == CommitResult::Written) {
+    const ShownWidths widths = AdvanceLineEditor(view, rom);
+    if (shown) *shown = widths;
+  }
+  return result;
+}
+
+}  // namespace corvedit

@@ -1,0 +1,56 @@
+// Rules of the inline line editor: the field it shows for a column, the key filter of the
+// bytes column, the commit of each column into the ROM image and the advance to the next line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "codeview/code_nav.h"
+#include "codeview/code_state.h"
+#include "shell/rom.h"
+
+namespace corvedit {
+
+// Characters read back from the editor per column (label, bytes, instruction).
+inline constexpr int kLabelFieldChars = 12;
+inline constexpr int kBytesFieldChars = 8;
+inline constexpr int kInstructionFieldChars = 14;
+// Longest field the editor is filled with.
+inline constexpr int kMaxFieldChars = 30;
+
+// The field of a listing line shown for `column` (1 label with its colon, 2 bytes,
+// 3 instruction): the columns are separated by runs of tabs. Empty for other columns.
+std::string LineField(std::string_view line, int column);
+
+// The field of the selected line for the current EditColumn.
+std::string SelectedField(const CodeView& view);
+
+// Typing in the bytes column: a printable character that is not a hex digit is swallowed.
+// Control characters pass, so Enter, Backspace and the editing shortcuts (Ctrl+C, Ctrl+X,
+// Ctrl+V, Ctrl+Z) work as in any text field.
+bool BytesColumnSwallows(char32_t c);
+
+// Whether the first 14 characters of `text` assemble to an instruction.
+bool InstructionAssembles(const std::string& text);
+
+enum class CommitResult {
+  Written,  // the column's text took effect (a refused label name counts: it is dropped silently)
+  Refused,  // an instruction that does not assemble: nothing written, the editor keeps the text
+  Nothing,  // no column, or the selected line has no instruction under it
+};
+
+// Puts the editor's text into effect for EditColumn on the selected line. The label column
+// names the line's address with a long label; the bytes column writes the hex pairs typed
+// (0xFF for a pair with another character); the instruction column writes the assembled
+// bytes. Only the bytes produced are written, and only those inside the image.
+CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
+
+// The editor moves to the same column of the next line; past the last visible line (at most
+// line 49) the view steps down one instruction, recorded so that a line up returns exactly.
+// EditColumn becomes 0 when the new line has nothing to edit.
+ShownWidths AdvanceLineEditor(CodeView& view, const Rom& rom);
+
+// Enter in the editor: commit, and advance after a commit that took effect.
+CommitResult EnterLineEditor(CodeView& view, Rom& rom, const std::string& text, ShownWidths* shown);
+
+}  // namespace corvedit

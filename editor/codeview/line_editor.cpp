@@ -1,0 +1,63 @@
+#include "codeview/line_editor.h"
+
+#include <QKeyEvent>
+
+#include "codeview/code_geometry.h"
+#include "codeview/code_state.h"
+#include "codeview/line_edit.h"
+#include "codeview/listing_font.h"
+
+namespace corvedit {
+
+LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent), m_view(view) {
+  setObjectName(QStringLiteral("1100"));
+  setFont(ListingFont());
+  setGeometry(0, 0, 0, 0);
+  connect(this, &QLineEdit::textChanged, this, &LineEditor::UpdateTextColour);
+}
+
+void LineEditor::UpdateTextColour() {
+  const bool fault =
+      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(text().toLatin1().toStdString());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Text, fault ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  setPalette(colours);
+}
+
+void LineEditor::keyPressEvent(QKeyEvent* event) {
+  // Ctrl and Meta combinations are the editing shortcuts, not typing (Ctrl+Alt is AltGr on
+  // some keyboards, which types).
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool shortcut = (mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier);
+  if (m_view.EditColumn == kColumnBytes && !shortcut) {
+    for (QChar c : event->text()) {
+      if (BytesColumnSwallows(c.unicode())) {
+        event->accept();
+        return;
+      }
+    }
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit enterPressed(text());
+  QLineEdit::keyPressEvent(event);
+}
+
+void LineEditor::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) {
+    switch (event->key()) {
+      case Qt::Key_F2:
+        emit commandKeyReleased(Command::FollowJump);
+        break;
+      case Qt::Key_F3:
+        emit commandKeyReleased(Command::FollowSubroutine);
+        break;
+      case Qt::Key_F4:
+        emit commandKeyReleased(Command::ReturnFromSubroutine);
+        break;
+      default:
+        break;
+    }
+  }
+  QLineEdit::keyReleaseEvent(event);
+}
+
+}  // namespace corvedit

@@ -1,0 +1,36 @@
+// The edit field the Code view lays over one column of a listing line. It filters the keys of
+// the bytes column, shows an instruction that does not assemble in red, asks the window to
+// commit on Enter and passes F2, F3 and F4 released in it on as Follow Jump, Follow Subroutine
+// and Return from Subroutine. Everything else is an ordinary text field.
+#pragma once
+
+#include <QLineEdit>
+
+#include "shell/commands.h"
+
+namespace corvedit {
+
+struct CodeView;
+
+class LineEditor : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  LineEditor(const CodeView& view, QWidget* parent);
+
+  // Black text, or red while the instruction column holds text that does not assemble.
+  void UpdateTextColour();
+
+ signals:
+  void enterPressed(const QString& text);
+  void commandKeyReleased(corvedit::Command command);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  const CodeView& m_view;
+};
+
+}  // namespace corvedit

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "code_fixture.h"
+#include "codeview/code_geometry.h"
+#include "codeview/line_edit.h"
+
+namespace corvedit {
+namespace {
+
+std::vector<uint8_t> Bytes(const Rom& rom, uint32_t offset, int count) {
+  return {rom.RomImage.begin() + offset, rom.RomImage.begin() + offset + count};
+}
+
+TEST(LineField, CutsTheThreeColumns) {
+  const std::string line = "008005:\t\tA93412\t\t\tLDA #$1234";
+  EXPECT_EQ(LineField(line, 1), "008005:");
+  EXPECT_EQ(LineField(line, 2), "A93412");
+  EXPECT_EQ(LineField(line, 3), "LDA #$1234");
+  EXPECT_EQ(LineField(line, 0), "");
+  const std::string four = "RESET :\t\t22008000\t\tJSR $INIT  ";
+  EXPECT_EQ(LineField(four, 1), "RESET :");
+  EXPECT_EQ(LineField(four, 2), "22008000");
+  EXPECT_EQ(LineField(four, 3), "JSR $INIT  ");
+  EXPECT_EQ(LineField("", 3), "");
+  EXPECT_EQ(LineField(std::string(40, 'x'), 1), std::string(30, 'x'));
+}
+
+TEST(LineEditorKeys, BytesColumnSwallowsPrintableCharactersOtherThanHexDigits) {
+  for (char32_t c : std::u32string(U"0123456789abcdefABCDEF")) EXPECT_FALSE(BytesColumnSwallows(c)) << int(c);
+  for (char32_t c : std::u32string(U"gGxX $#,;:-+zZ~")) EXPECT_TRUE(BytesColumnSwallows(c)) << int(c);
+  EXPECT_TRUE(BytesColumnSwallows(U'\u00e4'));
+  EXPECT_TRUE(BytesColumnSwallows(0x141));  // 'A' + 256: not a hex digit
+  // Enter, Backspace and the control characters of Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z.
+  for (char32_t c : {13, 8, 3, 24, 22, 26}) EXPECT_FALSE(BytesColumnSwallows(c)) << int(c);
+}
+
+class LineEditTest : public CodeViewTest {
+ protected:
+  void SetUp() override {
+    CodeViewTest::SetUp();
+    MakeRom(0x1000);
+    Put(0x100, {0xAD, 0x34, 0x12,  // LDA $1234
+                0xA5, 0x10,        // LDA $10
+                0x22, 0x00, 0x80, 0x00});
+    Top(0x100);
+  }
+  CommitResult Enter(int line, int column, const std::string& text) {
+    view.SelectedLine = line;
+    view.EditColumn = column;
+    return EnterLineEditor(view, rom, text, nullptr);
+  }
+};
+
+TEST_F(LineEditTest, BytesEAEAMakeTwoNopLinesAndTheEditorSitsOnTheSecond) {
+  EXPECT_EQ(Enter(0, kColumnBytes, "EAEA"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xEA, 0xEA, 0x12}));
+  EXPECT_EQ(view.SelectedLine, 1);
+  EXPECT_EQ(view.EditColumn, kColumnBytes);
+  EXPECT_STREQ(view.LineTable[0].text, "008100:\t\tEA\t\t\tNOP");
+  EXPECT_STREQ(view.LineTable[1].text, "008101:\t\tEA\t\t\tNOP");
+  EXPECT_EQ(view.LineTable[1].offset, 0x101);
+  EXPECT_EQ(SelectedField(view), "EA");
+}
+
+TEST_F(LineEditTest, BytesWithAnOddLengthIgnoreTheLastDigit) {
+  Enter(0, kColumnBytes, "A9F");
+  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xA9, 0x34, 0x12}));
+}
+
+TEST_F(LineEditTest, EightDigitsWriteFourBytesWhateverTheOldLength) {
+  Enter(1, kColumnBytes, "eaEA0102");
+  EXPECT_EQ(Bytes(rom, 0x103, 5), (std::vector<uint8_t>{0xEA, 0xEA, 0x01, 0x02, 0x80}));
+  // Only eight characters are read.
+  Enter(0, kColumnBytes, "11223344556677");
+  EXPECT_EQ(Bytes(rom, 0x100, 5), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0xEA}));
+}
+
+TEST_F(LineEditTest, BytesPairWithAForeignCharacterBecomesFF) {
+  Enter(0, kColumnBytes, "G1A9x0");
+  EXPECT_EQ(Bytes(rom, 0x100, 4), (std::vector<uint8_t>{0xFF, 0xA9, 0xFF, 0xA5}));
+}
+
+TEST_F(LineEditTest, EmptyBytesWriteNothingButAdvance) {
+  EXPECT_EQ(Enter(0, kColumnBytes, ""), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xAD, 0x34, 0x12}));
+  EXPECT_EQ(view.SelectedLine, 1);
+}
+
+TEST_F(LineEditTest, InstructionLongerThanTheOldOneOverwritesTheNext) {
+  set_aflag(0);  // A at 16 bits, so that the listing reads the new LDA as three bytes
+  Top(0x100);
+  // The line at 0x103 is LDA $10 (two bytes); LDA #$1234 assembles to three.
+  EXPECT_EQ(Enter(1, kColumnInstruction, "LDA #$1234"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x103, 4), (std::vector<uint8_t>{0xA9, 0x34, 0x12, 0x00}));
+  EXPECT_EQ(view.SelectedLine, 2);
+  EXPECT_EQ(view.LineTable[2].offset, 0x106);  // the next line begins right after the write
+}
+
+TEST_F(LineEditTest, ShorterInstructionLeavesTheRestInPlace) {
+  Enter(0, kColumnInstruction, "NOP");
+  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xEA, 0x34, 0x12}));
+}
+
+TEST_F(LineEditTest, InstructionThatDoesNotAssembleWritesNothingAndStays) {
+  const std::vector<uint8_t> before = rom.RomImage;
+  EXPECT_EQ(Enter(1, kColumnInstruction, "LDQ #$12"), CommitResult::Refused);
+  EXPECT_EQ(rom.RomImage, before);
+  EXPECT_EQ(view.SelectedLine, 1);
+  EXPECT_EQ(view.EditColumn, kColumnInstruction);
+  EXPECT_FALSE(InstructionAssembles("LDQ #$12"));
+  EXPECT_FALSE(InstructionAssembles(""));
+  EXPECT_TRUE(InstructionAssembles("LDA #$1234"));
+  EXPECT_TRUE(InstructionAssembles("nop"));
+}
+
+TEST_F(LineEditTest, UnchangedLabelTextBecomesALongLabelColonIncluded) {
+  EXPECT_EQ(SelectedField(view), "");  // EditColumn 0 shows nothing
+  view.EditColumn = kColumnLabel;
+  EXPECT_EQ(SelectedField(view), "008100:");
+  EXPECT_EQ(Enter(0, kColumnLabel, "008100:"), CommitResult::Written);
+  EXPECT_EQ(GetLabelValue("008100:"), 0x008100);
+  EXPECT_EQ(get_LGstack(), 1);
+  EXPECT_EQ(view.SelectedLine, 1);
+  EXPECT_STREQ(view.LineTable[0].text, "008100::\t\tAD3412\t\t\tLDA $1234");
+}
+
+TEST_F(LineEditTest, LabelReadsTwelveCharactersAndATakenNameIsDropped) {
+  Enter(1, kColumnLabel, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x008103);
+  Enter(0, kColumnLabel, "ABCDEFGHIJKL");
+  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x008103);
+  EXPECT_EQ(get_LGstack(), 1);
+}
+
+TEST_F(LineEditTest, EnterOnTheLastVisibleLineScrollsOneInstructionAndLineUpStepsBack) {
+  view.VisibleLines = 5;
+  Top(0x100);
+  const int32_t last = view.LineTable[4].offset;
+  EXPECT_EQ(Enter(4, kColumnBytes, "EA"), CommitResult::Written);
+  EXPECT_EQ(view.CodeTop, 0x103);  // past the three-byte top instruction
+  EXPECT_EQ(view.SelectedLine, 4);
+  EXPECT_EQ(view.LineTable[3].offset, last);
+  EXPECT_EQ(view.LineTable[4].offset, last + 1);
+  ScrollCode(view, rom, ScrollRequest::LineUp);
+  EXPECT_EQ(view.CodeTop, 0x100);
+}
+
+TEST_F(LineEditTest, TallViewAdvancesWithinTheFiftyLines) {
+  view.VisibleLines = 60;
+  Top(0x100);
+  EXPECT_EQ(Enter(49, kColumnBytes, "EA"), CommitResult::Written);
+  EXPECT_EQ(view.SelectedLine, 49);
+  EXPECT_EQ(view.CodeTop, 0x103);
+}
+
+TEST_F(LineEditTest, NoColumnCommitsNothing) {
+  const std::vector<uint8_t> before = rom.RomImage;
+  EXPECT_EQ(Enter(0, kColumnNone, "EAEA"), CommitResult::Nothing);
+  EXPECT_EQ(rom.RomImage, before);
+  EXPECT_EQ(view.SelectedLine, 0);
+}
+
+TEST_F(LineEditTest, CommitsNearTheEndWriteOnlyInsideTheImage) {
+  CodeViewGoTo(view, rom, 0xFFE);
+  const std::vector<uint8_t> before = rom.RomImage;
+  EXPECT_EQ(Enter(1, kColumnBytes, "11223344"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage.size(), 0x1000u);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0x11);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 0xFFF, rom.RomImage.begin()));
+  // The advance reached a line past the end: nothing to edit there.
+  EXPECT_EQ(view.EditColumn, kColumnNone);
+
+  CodeViewGoTo(view, rom, 0xFFF);
+  EXPECT_EQ(Enter(0, kColumnInstruction, "LDA #$1234"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0xA9);
+  EXPECT_EQ(rom.RomImage.size(), 0x1000u);
+
+  // A line that starts past the end takes no commit at all.
+  const std::vector<uint8_t> after = rom.RomImage;
+  EXPECT_EQ(Enter(1, kColumnBytes, "EAEA"), CommitResult::Nothing);
+  EXPECT_EQ(Enter(1, kColumnLabel, "END"), CommitResult::Nothing);
+  EXPECT_EQ(rom.RomImage, after);
+  EXPECT_EQ(GetLabelValue("END"), -1);
+}
+
+}  // namespace
+}  // namespace corvedit

@@ -1,0 +1,475 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+
+#include "code_window_harness.h"
+#include "codeview/flag_status_dialog.h"
+#include "codeview/line_editor.h"
+
+using namespace corvedit;
+
+namespace {
+
+// Runs `step` on the modal dialog as soon as it is shown.
+void OnModal(std::function<void(QWidget*)> step) {
+  QTimer::singleShot(0, [step] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal);
+    step(modal);
+  });
+}
+
+void Click(QWidget* dialog, const char* id) {
+  auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(id));
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+constexpr Command kViewCommands[] = {
+    Command::AFlag16,        Command::XFlag16,       Command::InsertFlagStatus, Command::FollowJump,
+    Command::FollowSubroutine, Command::ReturnFromSubroutine, Command::ClearCallTrace,
+    Command::IncrementCode,  Command::DecrementCode,
+};
+
+}  // namespace
+
+class TestCodeWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowIsTheCodeListing();
+  void leftClicksAtColumnBounds_data();
+  void leftClicksAtColumnBounds();
+  void hoverTurnsABranchBlueWithTheHand();
+  void rightClicksFollow();
+  void visibleLinesFollowTheHeight();
+  void scrollBarRequests();
+  void aFlagCommandWithAndWithoutRep();
+  void flagStatusDialogResults();
+  void flagStatusCommandAddsTheNote();
+  void followCommandsAndCallTrace();
+  void goToShowsTheOffset();
+  void actionsLiveWithTheWindow();
+  void closingAndReopeningKeepsTheTopAndEmptiesTheTrace();
+};
+
+void TestCodeWindow::windowIsTheCodeListing() {
+  CodeWindowHarness h;
+  h.Put(0, {0xA9, 0x01});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("Code"));
+  QCOMPARE(w->size(), QSize(600, 300));
+  QCOMPARE(h.app.code.VisibleLines, 18);
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000:\t\tA901\t\t\tLDA #$01"));
+  QCOMPARE(w->ScrollBar()->minimum(), 0);
+  QCOMPARE(w->ScrollBar()->maximum(), 100);
+  QVERIFY(w->ScrollBar()->geometry().left() >= 600 - 20);
+  QCOMPARE(w->ScrollBar()->geometry().right(), 599);
+
+  const QImage painted = h.Painted();
+  // Text on white in the listing; the right 20 pixels are left as they were.
+  QVERIFY(DarkPixels(painted, QRect(0, 0, 56, 16)) > 0);
+  QVERIFY(DarkPixels(painted, QRect(336, 0, 64, 16)) > 0);
+  QCOMPARE(painted.pixelColor(300, 100), QColor(255, 255, 255));
+  for (int y = 0; y < 300; y += 7) {
+    QCOMPARE(painted.pixelColor(580, y), QColor(255, 0, 255));
+    QCOMPARE(painted.pixelColor(599, y), QColor(255, 0, 255));
+  }
+  QCOMPARE(painted.pixelColor(579, 5), QColor(255, 255, 255));
+  // The bytes start at the third tab stop and the instruction at the sixth.
+  QCOMPARE(DarkPixels(painted, QRect(104, 0, 64, 16)), 0);
+  QVERIFY(DarkPixels(painted, QRect(168, 0, 8, 16)) > 0);
+  QCOMPARE(DarkPixels(painted, QRect(200, 0, 136, 16)), 0);
+}
+
+void TestCodeWindow::leftClicksAtColumnBounds_data() {
+  QTest::addColumn<int>("x");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("field");
+  QTest::newRow("103") << 103 << 1 << "008002:";
+  QTest::newRow("104") << 104 << 0 << "";
+  QTest::newRow("168") << 168 << 0 << "";
+  QTest::newRow("169") << 169 << 2 << "A93412";
+  QTest::newRow("231") << 231 << 2 << "A93412";
+  QTest::newRow("232") << 232 << 0 << "";
+  QTest::newRow("336") << 336 << 0 << "";
+  QTest::newRow("337") << 337 << 3 << "LDA #$1234";
+  QTest::newRow("535") << 535 << 3 << "LDA #$1234";
+  QTest::newRow("536") << 536 << 0 << "";
+}
+
+void TestCodeWindow::leftClicksAtColumnBounds() {
+  QFETCH(int, x);
+  QFETCH(int, column);
+  QFETCH(QString, field);
+  CodeWindowHarness h;
+  h.Put(0, {0xC2, 0x20, 0xA9, 0x34, 0x12});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  // Line 1 holds the LDA; click in its middle row of pixels.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, 16 + 8));
+  QCOMPARE(h.app.code.SelectedLine, 1);
+  QCOMPARE(h.app.code.EditColumn, column);
+  LineEditor* editor = w->Editor();
+  if (column == 0) {
+    QCOMPARE(editor->size(), QSize(0, 0));
+    return;
+  }
+  const QRect expected[4] = {{}, {0, 16, 104, 20}, {168, 16, 72, 20}, {336, 16, 200, 20}};
+  QCOMPARE(editor->geometry(), expected[column]);
+  QCOMPARE(editor->text(), field);
+  QCOMPARE(editor->selectedText(), field);
+}
+
+void TestCodeWindow::hoverTurnsABranchBlueWithTheHand() {
+  CodeWindowHarness h;
+  h.Put(0, {0xD0, 0xFE, 0xEA});  // BNE, then NOP
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseMove(w, QPoint(10, 200));  // the pointer enters away from the lines in question
+  QTest::mouseMove(w, QPoint(400, 8));
+  QCOMPARE(h.app.code.HoverLine, 0);
+  QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+  QCOMPARE(w->cursor().hotSpot(), QPoint(0, 0));
+  QImage painted = h.Painted();
+  QVERIFY(BluePixels(painted, QRect(0, 0, 560, 16)) > 0);
+  QCOMPARE(DarkPixels(painted, QRect(0, 0, 560, 16)), 0);
+  QCOMPARE(BluePixels(painted, QRect(0, 16, 560, 16)), 0);
+
+  QTest::mouseMove(w, QPoint(400, 16 + 8));
+  QCOMPARE(h.app.code.HoverLine, -1);
+  QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+  painted = h.Painted();
+  QCOMPARE(BluePixels(painted, QRect(0, 0, 560, 32)), 0);
+  QVERIFY(DarkPixels(painted, QRect(0, 0, 560, 16)) > 0);
+
+  // Over the branch but outside the instruction column: no hover.
+  QTest::mouseMove(w, QPoint(300, 8));
+  QCOMPARE(h.app.code.HoverLine, -1);
+}
+
+void TestCodeWindow::rightClicksFollow() {
+  CodeWindowHarness h;
+  h.Put(0x100, {0x20, 0x00, 0x90,  // 008100 JSR $9000 -> 1000
+                0x4C, 0x00, 0xA0,  // 008103 JMP $A000 -> 2000
+                0x60,              // 008106 RTS
+                0x80, 0x10});      // 008107 BRA
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(w->GoTo(0x100), 0);
+  CodeView& view = h.app.code;
+
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(300, 3 * 16 + 8));  // BRA line, x = 300
+  QCOMPARE(view.CodeTop, 0x100);
+
+  QTest::mouseMove(w, QPoint(10, 200));
+  QTest::mouseMove(w, QPoint(400, 8));
+  QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(400, 8));  // JSR
+  QCOMPARE(view.CodeTop, 0x1000);
+  QCOMPARE(view.CallTrace->Count(), 1);
+  QCOMPARE(view.HoverLine, -1);
+  QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+  QCOMPARE(view.LineTable[0].offset, 0x1000);
+  QCOMPARE(view.SelectedLine, 0);
+
+  w->GoTo(0x100);
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(400, 16 + 8));  // JMP: no record
+  QCOMPARE(view.CodeTop, 0x2000);
+  QCOMPARE(view.CallTrace->Count(), 1);
+
+  w->GoTo(0x100);
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(400, 2 * 16 + 8));  // RTS: back along the trace
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(view.CallTrace->Count(), 0);
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(400, 2 * 16 + 8));  // empty trace: stays
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(view.SelectedLine, 0);
+}
+
+void TestCodeWindow::visibleLinesFollowTheHeight() {
+  CodeWindowHarness h;
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  auto markStale = [&] {
+    for (CodeLine& line : h.app.code.LineTable) std::strcpy(line.text, "stale");
+  };
+  markStale();
+  w->resize(600, 100);
+  QTRY_COMPARE(w->height(), 100);
+  QCOMPARE(h.app.code.VisibleLines, 6);
+  QCOMPARE(QString(h.app.code.LineTable[6].text), QStringLiteral("008006:\t\tEA\t\t\tNOP"));
+  QCOMPARE(QString(h.app.code.LineTable[7].text), QStringLiteral("stale"));
+  markStale();
+  w->resize(600, 400);
+  QTRY_COMPARE(w->height(), 400);
+  QCOMPARE(h.app.code.VisibleLines, 25);
+  QCOMPARE(QString(h.app.code.LineTable[25].text), QStringLiteral("008019:\t\tEA\t\t\tNOP"));
+  QCOMPARE(QString(h.app.code.LineTable[26].text), QStringLiteral("stale"));
+  QCOMPARE(w->ScrollBar()->height(), 400);
+
+  // Taller than 50 lines: only lines 0 to 49 exist; clicks below them do nothing.
+  w->resize(600, 900);
+  QTRY_COMPARE(w->height(), 900);
+  QCOMPARE(h.app.code.VisibleLines, 56);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 52 * 16));
+  QCOMPARE(h.app.code.SelectedLine, 0);
+  QCOMPARE(h.app.code.EditColumn, 0);
+  QVERIFY(DarkPixels(h.Painted(), QRect(0, 49 * 16, 560, 16)) > 0);
+  QCOMPARE(DarkPixels(h.Painted(), QRect(0, 50 * 16, 560, 100)), 0);
+}
+
+void TestCodeWindow::scrollBarRequests() {
+  CodeWindowHarness h(0x100000);
+  h.Put(0, {0x22, 0x00, 0x80, 0x00, 0xA5, 0x10, 0xEA});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  for (int i = 0; i < 3; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(view.CodeTop, 7);
+  QCOMPARE(bar->value(), 0);
+  for (int i = 0; i < 3; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(view.CodeTop, 0);
+
+  // Dragging the thumb to the middle, then letting go.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(50);
+  QCOMPARE(view.CodeTop, 0x80000);
+  QCOMPARE(bar->value(), 50);
+  QCOMPARE(QString(view.LineTable[0].text).left(7), QStringLiteral("108000:"));
+  bar->setSliderDown(false);
+  QCOMPARE(view.CodeTop, 0x80000);
+  QCOMPARE(bar->value(), static_cast<int>(0x80000ull * 100 / (0x100000 - 16 * 18)));
+
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18 - 18);  // empty history: a byte per line
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(bar->value(), 0);
+}
+
+void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
+  CodeWindowHarness h;
+  h.Put(0x200, {0xC2, 0x20});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QAction* aFlag = h.actions.Action(Command::AFlag16);
+  QAction* xFlag = h.actions.Action(Command::XFlag16);
+  QVERIFY(!aFlag->isChecked());
+  // The frame's checkable action has already flipped when the command arrives.
+  aFlag->toggle();
+  w->HandleCommand(Command::AFlag16);
+  QVERIFY(aFlag->isChecked());
+  QCOMPARE(get_aflag(), 0);
+  QVERIFY(!xFlag->isChecked());
+  aFlag->toggle();
+  w->HandleCommand(Command::AFlag16);
+  QVERIFY(!aFlag->isChecked());
+  QCOMPARE(get_aflag(), 1);
+  w->HandleCommand(Command::XFlag16);
+  QVERIFY(xFlag->isChecked());
+  QCOMPARE(get_xflag(), 0);
+
+  // A REP #$20 on the top line sets A to 16 bits again at once.
+  w->GoTo(0x200);
+  QVERIFY(aFlag->isChecked());
+  w->HandleCommand(Command::AFlag16);
+  QVERIFY(aFlag->isChecked());
+  QCOMPARE(get_aflag(), 0);
+}
+
+void TestCodeWindow::flagStatusDialogResults() {
+  {
+    FlagStatusDialog dialog(false, true, nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Flag Status"));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    auto* a16 = dialog.findChild<QRadioButton*>("102");
+    auto* x8 = dialog.findChild<QRadioButton*>("103");
+    QVERIFY(a16 && x8);
+    QVERIFY(a16->isChecked());
+    QVERIFY(x8->isChecked());
+    QCOMPARE(a16->text(), QStringLiteral("16-Bits"));
+    QCOMPARE(x8->text(), QStringLiteral("8-Bits"));
+    QStringList boxes;
+    for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
+    QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
+    OnModal([](QWidget* d) { Click(d, "1"); });
+    QCOMPARE(dialog.exec(), 2);
+  }
+  {
+    FlagStatusDialog dialog(false, true, nullptr);
+    OnModal([](QWidget* d) {
+      Click(d, "101");
+      Click(d, "1");
+    });
+    QCOMPARE(dialog.exec(), 3);
+  }
+  {
+    FlagStatusDialog dialog(true, true, nullptr);
+    OnModal([](QWidget* d) {
+      Click(d, "102");
+      Click(d, "104");
+      Click(d, "2");
+    });
+    QCOMPARE(dialog.exec(), -1);
+  }
+  {
+    FlagStatusDialog dialog(true, true, nullptr);
+    OnModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(dialog.exec(), -1);
+  }
+  {
+    FlagStatusDialog dialog(true, true, nullptr);
+    OnModal([](QWidget* d) {
+      Click(d, "102");
+      Click(d, "104");
+      Click(d, "1");
+    });
+    QCOMPARE(dialog.exec(), 0);
+  }
+}
+
+void TestCodeWindow::flagStatusCommandAddsTheNote() {
+  CodeWindowHarness h;
+  h.Put(0x300, {0xA9, 0x34, 0x12, 0xA2, 0x00, 0x10});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(0x300);
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA934\t\t\tLDA #$34"));
+  set_aflag(0);  // A at 16 bits, X at 8 bits
+
+  OnModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
+  w->HandleCommand(Command::InsertFlagStatus);
+  QCOMPARE(get_FlagCount(), 1);
+  QCOMPARE(GetAstatus(0x300), 0);
+  QCOMPARE(GetXstatus(0x300), 1);
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA93412\t\t\tLDA #$1234"));
+
+  OnModal([](QWidget* d) { Click(d, "2"); });
+  w->HandleCommand(Command::InsertFlagStatus);
+  QCOMPARE(get_FlagCount(), 1);
+  QCOMPARE(GetAstatus(0x300), 0);
+
+  set_aflag(1);
+  OnModal([](QWidget* d) {
+    Click(d, "104");
+    Click(d, "1");
+  });
+  w->HandleCommand(Command::InsertFlagStatus);  // A 8, X 16: result 1
+  QCOMPARE(get_FlagCount(), 1);
+  QCOMPARE(GetAstatus(0x300), 1);
+  QCOMPARE(GetXstatus(0x300), 0);
+  QCOMPARE(QString(h.app.code.LineTable[1].text), QStringLiteral("008302:\t\t12A2\t\t\tORA ($A2)"));
+}
+
+void TestCodeWindow::followCommandsAndCallTrace() {
+  CodeWindowHarness h;
+  h.Put(0x100, {0x20, 0x00, 0x90});   // 008100 JSR $9000 -> 1000
+  h.Put(0x1000, {0x20, 0x00, 0xA0});  // 009000 JSR $A000 -> 2000
+  h.Put(0x2000, {0x7C, 0x00, 0xB0});  // 00A000 JMP ($B000,x)
+  h.Put(0x3000, {0x00, 0x00, 0x34, 0xC2});  // table at 00B000: 0000, C234 -> 4234
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  CodeView& view = h.app.code;
+  w->GoTo(0x100);
+  w->HandleCommand(Command::FollowSubroutine);
+  QCOMPARE(view.CodeTop, 0x1000);
+  w->HandleCommand(Command::FollowSubroutine);
+  QCOMPARE(view.CodeTop, 0x2000);
+
+  h.host.hexAnswers.push_back(std::nullopt);
+  w->HandleCommand(Command::FollowJump);
+  QCOMPARE(view.CodeTop, 0x2000);
+  h.host.hexAnswers.push_back(2);
+  w->HandleCommand(Command::FollowJump);
+  QCOMPARE(view.CodeTop, 0x4234);
+  QCOMPARE(int(h.host.asked.size()), 2);
+  QCOMPARE(QString::fromStdString(h.host.asked[1].title), QStringLiteral("Enter X Value"));
+
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(view.CodeTop, 0x1000);
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(view.CodeTop, 0x100);
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(view.CodeTop, 0x100);
+
+  w->HandleCommand(Command::IncrementCode);
+  QCOMPARE(view.CodeTop, 0x101);
+  w->HandleCommand(Command::DecrementCode);
+  w->HandleCommand(Command::DecrementCode);
+  QCOMPARE(view.CodeTop, 0xFF);
+  QCOMPARE(view.LineTable[0].offset, 0xFF);
+
+  w->HandleCommand(Command::FollowSubroutine);  // NOP: records the top, stays
+  QCOMPARE(view.CallTrace->Count(), 1);
+  w->HandleCommand(Command::ClearCallTrace);
+  QCOMPARE(view.CallTrace->Count(), 0);
+}
+
+void TestCodeWindow::goToShowsTheOffset() {
+  CodeWindowHarness h(0x1000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(w->GoTo(0x1000), -1);
+  QCOMPARE(h.app.code.CodeTop, 1);
+  QCOMPARE(h.app.code.StepHistory->Count(), 1);
+  QCOMPARE(w->GoTo(0), 0);
+  QCOMPARE(h.app.code.CodeTop, 0);
+  QCOMPARE(h.app.code.StepHistory->Count(), 0);
+  QCOMPARE(w->GoTo(0xFFE), 0);
+  QCOMPARE(QString(h.app.code.LineTable[2].text), QString());
+  QCOMPARE(DarkPixels(h.Painted(), QRect(0, 32, 560, 16)), 0);
+  QVERIFY(DarkPixels(h.Painted(), QRect(0, 16, 560, 16)) > 0);
+}
+
+void TestCodeWindow::actionsLiveWithTheWindow() {
+  CodeWindowHarness h;
+  for (Command c : kViewCommands) QVERIFY(!h.actions.Action(c)->isEnabled());
+  QVERIFY(h.Open());
+  for (Command c : kViewCommands) QVERIFY(h.actions.Action(c)->isEnabled());
+  QVERIFY(!h.actions.Action(Command::Find)->isEnabled());
+  QSignalSpy gone(h.window.data(), &QObject::destroyed);
+  h.Close();
+  QTRY_VERIFY(h.window.isNull());
+  QCOMPARE(gone.count(), 1);
+  for (Command c : kViewCommands) QVERIFY(!h.actions.Action(c)->isEnabled());
+}
+
+void TestCodeWindow::closingAndReopeningKeepsTheTopAndEmptiesTheTrace() {
+  CodeWindowHarness h;
+  h.Put(0x100, {0x20, 0x00, 0x90});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(0x100);
+  w->HandleCommand(Command::FollowSubroutine);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+  QCOMPARE(h.app.code.CallTrace->Count(), 1);
+  h.Close();
+  QTRY_VERIFY(h.window.isNull());
+  QVERIFY(!h.app.code.CallTrace);
+  QVERIFY(!h.app.code.StepHistory);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+
+  w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+  QCOMPARE(h.app.code.LineTable[0].offset, 0x1000);
+  QCOMPARE(h.app.code.CallTrace->Count(), 0);
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+}
+
+QTEST_MAIN(TestCodeWindow)
+#include "test_code_window.moc"

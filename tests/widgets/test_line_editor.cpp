@@ -1,0 +1,236 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QtTest>
+#include <vector>
+
+#include "code_window_harness.h"
+#include "codeview/line_editor.h"
+
+using namespace corvedit;
+
+namespace {
+
+constexpr int kBytesX = 200;
+constexpr int kInstructionX = 400;
+constexpr int kLabelX = 50;
+
+int LineY(int line) { return 16 * line + 8; }
+
+std::vector<uint8_t> Bytes(const Rom& rom, uint32_t offset, int count) {
+  return {rom.RomImage.begin() + offset, rom.RomImage.begin() + offset + count};
+}
+
+// Replaces the editor's (fully selected) text by typing, as the user does.
+void Type(LineEditor* editor, const QString& text) { QTest::keyClicks(editor, text); }
+void Enter(LineEditor* editor) { QTest::keyClick(editor, Qt::Key_Return); }
+
+}  // namespace
+
+class TestLineEditor : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void bytesEAEAGiveTwoNopLines();
+  void bytesWithAnOddLengthWriteWholePairsOnly();
+  void eightDigitsWriteFourBytes();
+  void bytesColumnSwallowsOtherCharacters();
+  void instructionLongerThanTheOldOne();
+  void instructionThatDoesNotAssembleIsRedAndBeeps();
+  void unchangedLabelWithItsColon();
+  void enterOnTheLastVisibleLineThenLineUp();
+  void functionKeysReleasedInTheEditorFollow();
+  void clipboardAndUndoWork();
+};
+
+void TestLineEditor::bytesEAEAGiveTwoNopLines() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->selectedText(), QStringLiteral("AD3412"));
+  Type(editor, "EAEA");
+  QCOMPARE(editor->text(), QStringLiteral("EAEA"));
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 0, 4), (std::vector<uint8_t>{0xEA, 0xEA, 0x12, 0xEA}));
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000:\t\tEA\t\t\tNOP"));
+  QCOMPARE(QString(h.app.code.LineTable[1].text), QStringLiteral("008001:\t\tEA\t\t\tNOP"));
+  QCOMPARE(h.app.code.SelectedLine, 1);
+  QCOMPARE(editor->geometry(), QRect(168, 16, 72, 20));
+  QCOMPARE(editor->text(), QStringLiteral("EA"));
+  QCOMPARE(editor->selectedText(), QStringLiteral("EA"));
+}
+
+void TestLineEditor::bytesWithAnOddLengthWriteWholePairsOnly() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  Type(w->Editor(), "A9F");
+  Enter(w->Editor());
+  QCOMPARE(Bytes(h.app.rom, 0, 3), (std::vector<uint8_t>{0xA9, 0x34, 0x12}));
+}
+
+void TestLineEditor::eightDigitsWriteFourBytes() {
+  CodeWindowHarness h;
+  h.Put(0, {0xA5, 0x10, 0x60, 0x60, 0x60});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  Type(w->Editor(), "0102eaEA");
+  Enter(w->Editor());
+  QCOMPARE(Bytes(h.app.rom, 0, 5), (std::vector<uint8_t>{0x01, 0x02, 0xEA, 0xEA, 0x60}));
+}
+
+void TestLineEditor::bytesColumnSwallowsOtherCharacters() {
+  CodeWindowHarness h;
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(2)));
+  LineEditor* editor = w->Editor();
+  Type(editor, "EXG1z# 9f");
+  QCOMPARE(editor->text(), QStringLiteral("E19f"));
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QCOMPARE(editor->text(), QStringLiteral("E19"));
+  // The other columns take any character.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(2)));
+  Type(editor, "LDX #$1");
+  QCOMPARE(editor->text(), QStringLiteral("LDX #$1"));
+}
+
+void TestLineEditor::instructionLongerThanTheOldOne() {
+  CodeWindowHarness h;
+  h.Put(0, {0xA5, 0x10, 0xA5, 0x20});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->selectedText(), QStringLiteral("LDA $10"));
+  QCOMPARE(editor->geometry(), QRect(336, 0, 200, 20));
+  Type(editor, "LDA #$1234");
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 0, 4), (std::vector<uint8_t>{0xA9, 0x34, 0x12, 0x20}));
+  QCOMPARE(h.app.code.SelectedLine, 1);
+  QCOMPARE(editor->geometry(), QRect(336, 16, 200, 20));
+}
+
+void TestLineEditor::instructionThatDoesNotAssembleIsRedAndBeeps() {
+  CodeWindowHarness h;
+  h.Put(0, {0xA5, 0x10});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  const QColor black(0, 0, 0);
+  const QColor red(255, 0, 0);
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Type(editor, "LDQ #$12");
+  QCOMPARE(editor->palette().color(QPalette::Text), red);
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  Enter(editor);
+  QCOMPARE(h.host.beeps, 1);
+  QVERIFY(h.app.rom.RomImage == before);
+  QCOMPARE(editor->text(), QStringLiteral("LDQ #$12"));
+  QCOMPARE(h.app.code.SelectedLine, 0);
+  QCOMPARE(editor->geometry(), QRect(336, 0, 200, 20));
+
+  // Corrected in place: black again, and Enter writes it.
+  editor->selectAll();
+  Type(editor, "LDA #$12");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Enter(editor);
+  QCOMPARE(h.host.beeps, 1);
+  QCOMPARE(Bytes(h.app.rom, 0, 2), (std::vector<uint8_t>{0xA9, 0x12}));
+
+  // Text in the bytes column is never shown red.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(3)));
+  Type(editor, "12");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+}
+
+void TestLineEditor::unchangedLabelWithItsColon() {
+  CodeWindowHarness h;
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kLabelX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->selectedText(), QStringLiteral("008000:"));
+  QCOMPARE(editor->geometry(), QRect(0, 0, 104, 20));
+  Enter(editor);
+  QCOMPARE(GetLabelValue("008000:"), 0x008000);
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000::\t\tEA\t\t\tNOP"));
+  QCOMPARE(editor->text(), QStringLiteral("008001:"));
+  QCOMPARE(editor->geometry(), QRect(0, 16, 104, 20));
+}
+
+void TestLineEditor::enterOnTheLastVisibleLineThenLineUp() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(h.app.code.VisibleLines, 18);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(17)));
+  const int32_t last = h.app.code.LineTable[17].offset;
+  Enter(w->Editor());
+  QCOMPARE(h.app.code.CodeTop, 3);
+  QCOMPARE(h.app.code.SelectedLine, 17);
+  QCOMPARE(h.app.code.LineTable[17].offset, last + 1);
+  QCOMPARE(w->Editor()->geometry(), QRect(168, 17 * 16, 72, 20));
+  w->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(h.app.code.CodeTop, 0);
+  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000:\t\tAD3412\t\t\tLDA $1234"));
+}
+
+void TestLineEditor::functionKeysReleasedInTheEditorFollow() {
+  CodeWindowHarness h;
+  h.Put(0, {0x4C, 0x00, 0x90});       // 008000 JMP $9000 -> 1000
+  h.Put(0x1000, {0x20, 0x00, 0xA0});  // 009000 JSR $A000 -> 2000
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  QTest::keyPress(editor, Qt::Key_F2);
+  QCOMPARE(h.app.code.CodeTop, 0);  // the release does it
+  QTest::keyRelease(editor, Qt::Key_F2);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+  QCOMPARE(editor->text(), QStringLiteral("JSR $A000"));
+  QTest::keyRelease(editor, Qt::Key_F3);
+  QCOMPARE(h.app.code.CodeTop, 0x2000);
+  QCOMPARE(h.app.code.CallTrace->Count(), 1);
+  QTest::keyRelease(editor, Qt::Key_F4);
+  QCOMPARE(h.app.code.CodeTop, 0x1000);
+  QCOMPARE(h.app.code.CallTrace->Count(), 0);
+}
+
+void TestLineEditor::clipboardAndUndoWork() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  LineEditor* editor = w->Editor();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(clipboard->text(), QStringLiteral("AD3412"));
+  QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(editor->text(), QString());
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(editor->text(), QStringLiteral("AD3412AD3412"));
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(editor->text(), QStringLiteral("AD3412"));
+  // A pasted text is not filtered; its bad pairs become FF.
+  clipboard->setText(QStringLiteral("EAxyEA"));
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(editor->text(), QStringLiteral("EAxyEA"));
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 0, 3), (std::vector<uint8_t>{0xEA, 0xFF, 0xEA}));
+}
+
+QTEST_MAIN(TestLineEditor)
+#include "test_line_editor.moc"
