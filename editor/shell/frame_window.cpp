@@ -31,8 +31,10 @@ FrameWindow::FrameWindow(AppState& app, Host& host, const std::string& startupDi
 }
 
 FrameWindow::~FrameWindow() {
-  // Windows the frame owns go first; the project window's going releases the project.
+  // Windows the frame owns go first, while the state and the actions they use still exist;
+  // the project window's going releases the project.
   CloseProject(m_session);
+  CloseViews();
 }
 
 void FrameWindow::BuildActions() {
