@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   corvedit::FrameWindow frame(state, host, startupDir);
   host.SetOwners([&frame](corvedit::Owner owner) -> QWidget* {
     if (owner == corvedit::Owner::ProjectWindow && frame.Project()) return frame.Project();
-    if (owner == corvedit::Owner::CodeView && frame.CodeWindow()) return frame.CodeWindow();
-    if (owner == corvedit::Owner::DataView && frame.DataWindow()) return frame.DataWindow();
+    if (owner == corvedit::Owner::CodeView && frame.CodeViewWindow()) return frame.CodeViewWindow();
+    if (owner == corvedit::Owner::DataView && frame.DataViewWindow()) return frame.DataViewWindow();
     return &frame;
   });
   frame.show();

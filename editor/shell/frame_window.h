@@ -36,8 +36,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   QToolBar* Toolbar() const { return m_toolbar; }
   ProjectWindow* Project() const { return m_projectWindow; }
   HelpWindow* Help() const { return m_help; }
-  QWidget* CodeWindow() const { return m_codeWindow; }
-  QWidget* DataWindow() const { return m_dataWindow; }
+  QWidget* CodeViewWindow() const { return m_codeWindow; }
+  QWidget* DataViewWindow() const { return m_dataWindow; }
   bool CodeViewOpen() const { return !m_codeWindow.isNull(); }
   bool DataViewOpen() const { return !m_dataWindow.isNull(); }
   bool RomInfoOpen() const { return m_romInfoOpen; }

@@ -334,7 +334,7 @@ class FrameTest : public QObject {
     m_frame->dispatch(Command::ViewCode);
     m_frame->dispatch(Command::ViewCode);
     QCOMPARE(m_frame->calls, QStringList{"OpenCodeView"});
-    m_frame->CodeWindow()->close();  // the view deletes itself
+    m_frame->CodeViewWindow()->close();  // the view deletes itself
     QTRY_VERIFY(!m_frame->CodeViewOpen());
     m_frame->dispatch(Command::ViewCode);
     QCOMPARE(m_frame->calls, (QStringList{"OpenCodeView", "OpenCodeView"}));
@@ -343,7 +343,7 @@ class FrameTest : public QObject {
     m_frame->dispatch(Command::ViewData);
     m_frame->dispatch(Command::ViewData);
     QCOMPARE(m_frame->calls, QStringList{"OpenDataView"});
-    m_frame->DataWindow()->close();
+    m_frame->DataViewWindow()->close();
     QTRY_VERIFY(!m_frame->DataViewOpen());
     m_frame->dispatch(Command::ViewData);
     QCOMPARE(m_frame->calls, (QStringList{"OpenDataView", "OpenDataView"}));
