@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "codeview/code_window.h"
 #include "shell/about_dialog.h"
 #include "shell/command_table.h"
 #include "shell/help_window.h"
@@ -210,6 +211,16 @@ void FrameWindow::CloseViews() {
 }
 
 void FrameWindow::AdoptCodeWindow(QWidget* window) { m_codeWindow = window; }
+
+void FrameWindow::OpenCodeView() {
+  auto* window = new corvedit::CodeWindow(m_app, m_host, *this, this);
+  AdoptCodeWindow(window);
+  window->show();
+}
+
+void FrameWindow::ForwardToCodeView(Command command) {
+  if (auto* window = qobject_cast<corvedit::CodeWindow*>(CodeViewWindow())) window->HandleCommand(command);
+}
 void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -44,10 +44,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
 
   // Entry points of the views and dialogs that plug into the routing. Each does nothing
   // until its window or dialog exists.
-  // Creates the Code view window and hands it to AdoptCodeWindow; runs only while no Code view is open.
-  virtual void OpenCodeView() {}
+  // Creates and shows the Code view window; runs only while no Code view is open.
+  virtual void OpenCodeView();
   // Commands 110 and 117 to 124 for the Code view; runs only while it is open.
-  virtual void ForwardToCodeView(Command) {}
+  virtual void ForwardToCodeView(Command command);
   // Creates the Data view window and hands it to AdoptDataWindow; runs only while no Data view is open.
   virtual void OpenDataView() {}
   virtual void RunFindDialog() {}

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "../support/code_fake_host.h"
+#include "fake_host.h"
 #include "code_fixture.h"
 #include "codeview/code_geometry.h"
 #include "codeview/code_nav.h"
@@ -313,18 +313,18 @@ class Follow : public CodeViewTest, public ::testing::WithParamInterface<FollowC
 TEST_P(Follow, AsJump) {
   const FollowCase& c = GetParam();
   for (size_t i = 0; i < c.instruction.size(); ++i) rom.RomImage[kLine + i] = c.instruction[i];
-  CodeFakeHost host;
-  host.hexAnswers.push_back(2);
+  corvedit::testing::FakeHost host;
+  host.hexValues.push_back(2);
   FollowLine(view, rom, host, kLine, 0);
   EXPECT_EQ(view.CodeTop, c.expected);
   EXPECT_EQ(view.StepHistory->Count(), 0);
   const uint8_t opcode = c.instruction[0];
   const bool indexed = opcode == 0x7C || opcode == 0xFC;
-  ASSERT_EQ(host.asked.size(), indexed ? 1u : 0u);
+  ASSERT_EQ(host.prompts.size(), indexed ? 1u : 0u);
   if (indexed) {
-    EXPECT_EQ(host.asked[0].owner, Owner::CodeView);
-    EXPECT_EQ(host.asked[0].title, "Enter X Value");
-    EXPECT_EQ(host.asked[0].maxDigits, 4);
+    EXPECT_EQ(host.prompts[0].owner, Owner::CodeView);
+    EXPECT_EQ(host.prompts[0].title, "Enter X Value");
+    EXPECT_EQ(host.prompts[0].maxDigits, 4);
   }
   EXPECT_TRUE(IsFollowableOpcode(opcode));
 }
@@ -365,20 +365,20 @@ TEST_F(CodeViewTest, IndexedIndirectCancelledLeavesTheViewButKeepsThePush) {
   Put(0xB100, {0x11, 0x91});
   Top(0x100);
   ScrollCode(view, rom, ScrollRequest::LineDown);
-  CodeFakeHost host;
-  host.hexAnswers.push_back(std::nullopt);
+  corvedit::testing::FakeHost host;
+  host.hexValues.push_back(std::nullopt);
   FollowLine(view, rom, host, 0x9000, 1);
   EXPECT_EQ(view.CodeTop, 0x101);
   EXPECT_EQ(view.StepHistory->Count(), 1);
   EXPECT_EQ(view.CallTrace->Pop(), 0x101);
-  EXPECT_EQ(host.asked.size(), 1u);
+  EXPECT_EQ(host.prompts.size(), 1u);
 }
 
 TEST_F(CodeViewTest, FollowSubroutineTwiceReturnTwiceAndAThirdReturnDoesNothing) {
   MakeRom(0x8000);
   Put(0x100, {0x20, 0x00, 0x90});  // 008100: JSR $9000 -> offset 1000
   Put(0x1000, {0x20, 0x00, 0xA0}); // 009000: JSR $A000 -> offset 2000
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   Top(0x100);
   view.SelectedLine = 0;
   FollowSelectedLine(view, rom, host, 1);
@@ -399,7 +399,7 @@ TEST_F(CodeViewTest, FollowSubroutineTwiceReturnTwiceAndAThirdReturnDoesNothing)
 TEST_F(CodeViewTest, FollowSubroutineOnAnImmediateRecordsTheTopAndStays) {
   MakeRom(0x1000);
   Put(0x300, {0xA9, 0x01});
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   Top(0x300);
   FollowSelectedLine(view, rom, host, 1);
   EXPECT_EQ(view.CodeTop, 0x300);
@@ -412,7 +412,7 @@ TEST_F(CodeViewTest, FollowSubroutineOnAnImmediateRecordsTheTopAndStays) {
 TEST_F(CodeViewTest, FollowOnRtsWithAnEmptyTraceStaysAndClearCallTraceEmptiesIt) {
   MakeRom(0x1000);
   Put(0x300, {0x60});
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   Top(0x300);
   FollowSelectedLine(view, rom, host, 0);
   EXPECT_EQ(view.CodeTop, 0x300);
@@ -422,7 +422,7 @@ TEST_F(CodeViewTest, FollowOnRtsWithAnEmptyTraceStaysAndClearCallTraceEmptiesIt)
 }
 
 TEST_F(CodeViewTest, FollowNeverReadsOutsideTheImage) {
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   MakeRom(0x10000);
   // An absolute JMP cut off by the end of the image.
   Put(0xFFFF, {0x4C});
@@ -437,7 +437,7 @@ TEST_F(CodeViewTest, FollowNeverReadsOutsideTheImage) {
   EXPECT_EQ(view.CodeTop, 0x50);
   // An indexed table entry past the end.
   Put(0x9000, {0x7C, 0x00, 0xB0});
-  host.hexAnswers.push_back(0x1000);
+  host.hexValues.push_back(0x1000);
   FollowLine(view, rom, host, 0x9000, 0);
   EXPECT_EQ(view.CodeTop, 0x50);
   // A line that starts past the end.
@@ -449,7 +449,7 @@ TEST_F(CodeViewTest, FollowNeverReadsOutsideTheImage) {
 TEST_F(CodeViewTest, FollowedBranchBeforeOffsetZeroIsClampedByTheCommand) {
   MakeRom(0x1000);
   Put(0, {0x80, 0x80});  // BRA -126 from offset 0
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   Top(0);
   FollowSelectedLine(view, rom, host, 0);
   EXPECT_EQ(view.CodeTop, 0);
@@ -554,7 +554,7 @@ TEST_F(CodeViewTest, PointerBelowLineFortyNineDoesNothing) {
   HoverUpdate hover = UpdateHover(view, rom, 400, 50 * 16 + 3);
   EXPECT_EQ(hover.cursor, CursorChange::Unchanged);
   EXPECT_EQ(view.HoverLine, -1);
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   EXPECT_FALSE(RightClickFollow(view, rom, host, 400, 55 * 16, nullptr));
   EXPECT_EQ(view.CodeTop, 0x10);
   EXPECT_TRUE(SelectCodeField(view, rom, 200, 49 * 16));
@@ -576,7 +576,7 @@ TEST_F(CodeViewTest, RightClickFollowsCallsAsSubroutinesAndOtherJumpsPlainly) {
   Put(0x100, {0x20, 0x00, 0x90,   // 008100 JSR $9000 -> 1000
               0x4C, 0x00, 0xA0,   // 008103 JMP $A000 -> 2000
               0x60});             // 008106 RTS
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   Top(0x100);
   CodeUpdate update;
   EXPECT_FALSE(RightClickFollow(view, rom, host, 300, 0, &update));

@@ -20,6 +20,12 @@ struct ShownMessage {
   bool operator==(const ShownMessage&) const = default;
 };
 
+struct HexPrompt {
+  Owner owner;
+  std::string title;
+  int maxDigits;
+};
+
 struct FileDialogCall {
   bool save;
   std::vector<FileFilter> filters;
@@ -36,6 +42,7 @@ class FakeHost : public Host {
 
   std::vector<ShownMessage> messages;
   std::vector<FileDialogCall> fileDialogs;
+  std::vector<HexPrompt> prompts;
   int unexpected = 0;
   int beeps = 0;
 
@@ -64,7 +71,8 @@ class FakeHost : public Host {
     return NextFileName();
   }
 
-  std::optional<uint32_t> AskHexValue(Owner, const std::string&, int) override {
+  std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override {
+    prompts.push_back({owner, title, maxDigits});
     if (hexValues.empty()) {
       ++unexpected;
       return std::nullopt;

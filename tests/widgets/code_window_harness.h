@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "../support/code_fake_actions.h"
-#include "../support/code_fake_host.h"
+#include "code_fake_actions.h"
+#include "fake_host.h"
 #include "codeview/code_window.h"
 #include "corvo.h"
 #include "shell/app_state.h"
@@ -18,7 +18,7 @@ namespace corvedit {
 
 struct CodeWindowHarness {
   AppState app;
-  CodeFakeHost host;
+  corvedit::testing::FakeHost host;
   CodeFakeActions actions;
   QPointer<CodeWindow> window;
 

@@ -388,14 +388,14 @@ void TestCodeWindow::followCommandsAndCallTrace() {
   w->HandleCommand(Command::FollowSubroutine);
   QCOMPARE(view.CodeTop, 0x2000);
 
-  h.host.hexAnswers.push_back(std::nullopt);
+  h.host.hexValues.push_back(std::nullopt);
   w->HandleCommand(Command::FollowJump);
   QCOMPARE(view.CodeTop, 0x2000);
-  h.host.hexAnswers.push_back(2);
+  h.host.hexValues.push_back(2);
   w->HandleCommand(Command::FollowJump);
   QCOMPARE(view.CodeTop, 0x4234);
-  QCOMPARE(int(h.host.asked.size()), 2);
-  QCOMPARE(QString::fromStdString(h.host.asked[1].title), QStringLiteral("Enter X Value"));
+  QCOMPARE(int(h.host.prompts.size()), 2);
+  QCOMPARE(QString::fromStdString(h.host.prompts[1].title), QStringLiteral("Enter X Value"));
 
   w->HandleCommand(Command::ReturnFromSubroutine);
   QCOMPARE(view.CodeTop, 0x1000);

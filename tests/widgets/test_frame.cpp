@@ -23,7 +23,7 @@ using namespace corvedit;
 using corvedit::testing::FakeHost;
 using corvedit::testing::ShownMessage;
 
-// Records what the entry points of later views and dialogs were asked to do. The view entry
+// Records what the entry points of later views and dialogs were prompts to do. The view entry
 // points create a plain window, as the real views will, so the one-view rule can be seen.
 class RecordingFrame : public FrameWindow {
  public:

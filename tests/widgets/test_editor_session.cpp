@@ -1,0 +1,127 @@
+// A user's session through the real frame on the demo ROM: new project, the Code view from
+// the View menu, following a call and returning, typing over a line, saving the project,
+// closing it and opening it again.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "codeview/code_window.h"
+#include "codeview/line_editor.h"
+#include "fake_host.h"
+#include "shell/frame_window.h"
+
+using namespace corvedit;
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The menu item with this text in the popup with this title, as the user finds it.
+QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
+  for (QAction* menu : frame.menuBar()->actions()) {
+    if (menu->text() != popup || !menu->menu()) continue;
+    for (QAction* action : menu->menu()->actions())
+      if (action->text().section('\t', 0, 0) == item) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class EditorSessionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void demoRomSession() {
+    QTemporaryDir dir;
+    const QString rom = dir.path() + "/demo.smc";
+    const QString project = dir.path() + "/demo.cvj";
+    QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
+    const std::vector<uint8_t> original = ReadFile(rom);
+
+    AppState app;
+    corvedit::testing::FakeHost host;
+    set_aflag(1);
+    set_xflag(1);
+    auto frame = std::make_unique<FrameWindow>(app, host, dir.path().toStdString());
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+
+    host.fileNames = {rom.toStdString()};
+    MenuItem(*frame, "&File", "&New Project...")->trigger();
+    QCOMPARE(app.project.ProjectOpen, 1);
+    QCOMPARE(app.rom.HiRomFlag, 0);
+    QVERIFY(host.messages.empty());
+
+    QAction* viewCode = MenuItem(*frame, "&View", "&Code");
+    QVERIFY(viewCode->isEnabled());
+    QAction* followSub = MenuItem(*frame, "&Go", "Follow &Subroutine...");
+    QVERIFY(!followSub->isEnabled());
+    viewCode->trigger();
+    QPointer<CodeWindow> code = qobject_cast<CodeWindow*>(frame->CodeViewWindow());
+    QVERIFY(code);
+    QVERIFY(QTest::qWaitForWindowExposed(code));
+    QVERIFY(followSub->isEnabled());
+    QCOMPARE(QString(app.code.LineTable[0].text), QString("008000:\t\t78\t\t\tSEI"));
+    QCOMPARE(QString(app.code.LineTable[11].text), QString("008014:\t\t204780\t\t\tJSR $8047"));
+
+    // Right click on the call's instruction column follows it; Go > Return comes back.
+    QTest::mouseClick(code, Qt::RightButton, {}, QPoint(400, 11 * 16 + 8));
+    QCOMPARE(app.code.CodeTop, 0x47);
+    QCOMPARE(QString(app.code.LineTable[0].text), QString("008047:\t\tC220\t\t\tREP #$20"));
+    MenuItem(*frame, "&Go", "&Return from Subroutine...")->trigger();
+    QCOMPARE(app.code.CodeTop, 0);
+
+    // Type an instruction over the first line.
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(400, 8));
+    LineEditor* editor = code->Editor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QString("SEI"));
+    QTest::keyClicks(editor, "NOP");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(app.rom.RomImage[0], uint8_t{0xEA});
+    QCOMPARE(QString(app.code.LineTable[0].text), QString("008000:\t\tEA\t\t\tNOP"));
+
+    // Save Project As writes the ROM and the project file.
+    host.fileNames = {project.toStdString()};
+    MenuItem(*frame, "&File", "&Save Project As...")->trigger();
+    std::vector<uint8_t> saved = ReadFile(rom);
+    QCOMPARE(saved.size(), original.size());
+    QCOMPARE(saved[0], uint8_t{0xEA});
+    QVERIFY(std::equal(saved.begin() + 1, saved.end(), original.begin() + 1));
+    QVERIFY(QFile::exists(project));
+
+    // Close: the Code view goes, its commands gray.
+    MenuItem(*frame, "&File", "&Close")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(code.isNull());
+    QCOMPARE(app.project.ProjectOpen, 0);
+    QVERIFY(!followSub->isEnabled());
+    QVERIFY(!viewCode->isEnabled());
+
+    // Open the project again: the edited ROM comes back.
+    host.fileNames = {project.toStdString()};
+    MenuItem(*frame, "&File", "&Open Project...")->trigger();
+    QCOMPARE(app.project.ProjectOpen, 1);
+    QCOMPARE(app.rom.RomImage[0], uint8_t{0xEA});
+    QCOMPARE(app.project.Paths.ProjectPath, project.toStdString());
+    QCOMPARE(host.unexpected, 0);
+    QVERIFY(host.messages.empty());
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+QTEST_MAIN(EditorSessionTest)
+#include "test_editor_session.moc"
