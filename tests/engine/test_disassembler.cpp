@@ -132,8 +132,10 @@ TEST_F(DisassembleTest, OperandsAreNamedFromTheirTables) {
 
 TEST_F(DisassembleTest, LongRelativeCarriesIntoTheBank) {
   set_fastrom(1);
-  std::vector<unsigned char> image(0x8000 - 3, 0xEA);
-  image.insert(image.end(), {0x82, 0x10, 0x00});  // at 80FFFD, forward across FFFF
+  std::vector<unsigned char> image(0x8000, 0xEA);
+  image[0x8000 - 3] = 0x82;  // at 80FFFD, forward across FFFF
+  image[0x8000 - 2] = 0x10;
+  image[0x8000 - 1] = 0x00;
   uint32_t at = 0;
   std::vector<unsigned char> back = {0x82, 0x00, 0x80};  // at 808000: 808003 - 8000
   EXPECT_EQ(Line(back, at), "808000:\t\t820080\t\t\tBRL $800003");

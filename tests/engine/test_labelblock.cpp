@@ -128,7 +128,11 @@ TEST_F(EngineTest, LoadLabelIgnoresBytesAfterTheBlock) {
 TEST_F(EngineTest, LoadLabelAcceptsFullTables) {
   BlockBuilder builder;
   builder.Counts(CORVO_MAX_LABELS, 0, 0, CORVO_MAX_NOTES);
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i) builder.Label("L" + std::to_string(i), i & 0xFF, 1);
+  char name[16];
+  for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
+    std::snprintf(name, sizeof name, "L%d", i);
+    builder.Label(name, i & 0xFF, 1);
+  }
   for (int i = 0; i < CORVO_MAX_NOTES; ++i) builder.Note(i & 1, 1, static_cast<uint32_t>(i) * 3);
   ASSERT_EQ(LoadBlock(builder.Bytes()), 0);
   EXPECT_EQ(get_DPstack(), CORVO_MAX_LABELS);

@@ -1,4 +1,5 @@
 // The three label tables and the value-to-text lookups.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,8 +49,11 @@ TEST_F(EngineTest, OneValueMayHaveANameInEachTable) {
 }
 
 TEST_F(EngineTest, FullTableRefusesEveryAdd) {
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i)
-    ASSERT_EQ(AddABLabel(("L" + std::to_string(i)).c_str(), static_cast<uint16_t>(i)), 0);
+  char name[16];
+  for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
+    std::snprintf(name, sizeof name, "L%d", i);
+    ASSERT_EQ(AddABLabel(name, static_cast<uint16_t>(i)), 0);
+  }
   EXPECT_EQ(AddABLabel("NEW", 0x7777), 2);
   EXPECT_EQ(AddABLabel("RENAME", 5), 2);  // even a value that already has a name
   EXPECT_EQ(AddABLabel("L3", 5), 2);      // fullness is tested before the name
