@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -113,13 +115,19 @@ void TestCodeWindow::leftClicksAtColumnBounds() {
   h.Put(0, {0xC2, 0x20, 0xA9, 0x34, 0x12});
   CodeWindow* w = h.Open();
   QVERIFY(w);
+  // An editor is open on line 0's bytes, so that a click outside the columns has one to hide.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->geometry(), QRect(168, 0, 72, 20));
+  QVERIFY(editor->hasFocus());
   // Line 1 holds the LDA; click in its middle row of pixels.
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, 16 + 8));
   QCOMPARE(h.app.code.SelectedLine, 1);
   QCOMPARE(h.app.code.EditColumn, column);
-  LineEditor* editor = w->Editor();
   if (column == 0) {
     QCOMPARE(editor->size(), QSize(0, 0));
+    // Typing no longer reaches the field that went away.
+    QVERIFY(!editor->hasFocus());
     return;
   }
   const QRect expected[4] = {{}, {0, 16, 104, 20}, {168, 16, 72, 20}, {336, 16, 200, 20}};
