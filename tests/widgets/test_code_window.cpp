@@ -52,6 +52,7 @@ class TestCodeWindow : public QObject {
   void rightClicksFollow();
   void visibleLinesFollowTheHeight();
   void scrollBarRequests();
+  void scrollBarMenu();
   void aFlagCommandWithAndWithoutRep();
   void flagStatusDialogResults();
   void flagStatusCommandAddsTheNote();
@@ -265,6 +266,48 @@ void TestCodeWindow::scrollBarRequests() {
   bar->triggerAction(QAbstractSlider::SliderToMinimum);
   QCOMPARE(view.CodeTop, 0);
   QCOMPARE(bar->value(), 0);
+}
+
+namespace {
+
+// Chooses the item with this text in the scroll bar's own menu, opened at the bar's middle.
+void ChooseFromBarMenu(QScrollBar* bar, const QString& item) {
+  QTimer::singleShot(0, [item] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction* action : menu->actions()) {
+      if (action->text() != item) continue;
+      menu->setActiveAction(action);
+      QTest::keyClick(menu, Qt::Key_Return);
+      return;
+    }
+    menu->close();
+    QFAIL("no such item");
+  });
+  const QPoint middle(bar->width() / 2, bar->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, middle, bar->mapToGlobal(middle));
+  QApplication::sendEvent(bar, &event);
+}
+
+}  // namespace
+
+void TestCodeWindow::scrollBarMenu() {
+  CodeWindowHarness h(0x100000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  // "Scroll here" only sets the bar's value; like a released thumb, it snaps back to the
+  // place the listing shows.
+  ChooseFromBarMenu(bar, QStringLiteral("Scroll here"));
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(bar->value(), 0);
+  ChooseFromBarMenu(bar, QStringLiteral("Bottom"));
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
+  ChooseFromBarMenu(bar, QStringLiteral("Scroll here"));
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
 }
 
 void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
