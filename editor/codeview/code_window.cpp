@@ -241,6 +241,13 @@ void CodeWindow::OnEnter(const QString& text) {
 void CodeWindow::PlaceLineEditor() {
   const CodeView& view = m_app.code;
   if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return;
+  if (!SelectedLineEditable(view, m_app.rom)) {
+    // A go-to near the end left the selected line past the image; the editor comes back
+    // when a move brings an instruction under it again.
+    HideLineEditor();
+    RepaintCodeView();
+    return;
+  }
   m_editor->setFocus();
   m_editor->setText(QString::fromLatin1(SelectedField(view)));
   m_editor->selectAll();

@@ -479,10 +479,19 @@ void TestCodeWindow::goToShowsTheOffset() {
   QCOMPARE(w->GoTo(0), 0);
   QCOMPARE(h.app.code.CodeTop, 0);
   QCOMPARE(h.app.code.StepHistory->Count(), 0);
+  // An editor open on line 5 goes while that line lies past the end, and comes back with it.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 5 * 16 + 8));
+  QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
   QCOMPARE(w->GoTo(0xFFE), 0);
   QCOMPARE(QString(h.app.code.LineTable[2].text), QString());
   QCOMPARE(DarkPixels(h.Painted(), QRect(0, 32, 560, 16)), 0);
   QVERIFY(DarkPixels(h.Painted(), QRect(0, 16, 560, 16)) > 0);
+  QCOMPARE(w->Editor()->size(), QSize(0, 0));
+  QVERIFY(!w->Editor()->hasFocus());
+  QCOMPARE(h.app.code.EditColumn, 2);
+  QCOMPARE(w->GoTo(0x10), 0);
+  QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
+  QCOMPARE(w->Editor()->text(), QStringLiteral("EA"));
 }
 
 void TestCodeWindow::actionsLiveWithTheWindow() {
