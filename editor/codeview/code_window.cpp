@@ -77,6 +77,7 @@ CodeWindow::CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidg
   m_scrollBar->setValue(0);
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
+  connect(m_scrollBar, &QScrollBar::valueChanged, this, &CodeWindow::OnScrollValueChanged);
 
   m_editor = new LineEditor(m_app.code, this);
   connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
@@ -123,7 +124,10 @@ void CodeWindow::ShowWidths(ShownWidths widths) {
 }
 
 void CodeWindow::Show(const CodeUpdate& update) {
-  if (update.thumb != kThumbUnchanged) m_scrollBar->setValue(update.thumb);
+  if (update.thumb != kThumbUnchanged) {
+    m_thumb = update.thumb;
+    m_scrollBar->setValue(update.thumb);
+  }
   ShowWidths(update.widths);
   RepaintCodeView();
 }
@@ -196,6 +200,7 @@ void CodeWindow::OnScrollAction(int action) {
   const ScrollRequest request = RequestFor(action);
   const CodeUpdate update = ScrollCode(m_app.code, m_app.rom, request, m_scrollBar->sliderPosition());
   // Inside the action the bar takes its final value from the slider position.
+  m_thumb = update.thumb;
   m_scrollBar->setSliderPosition(update.thumb);
   ShowWidths(update.widths);
   RepaintCodeView();
@@ -205,6 +210,13 @@ void CodeWindow::OnScrollAction(int action) {
 void CodeWindow::OnSliderReleased() {
   Show(ScrollCode(m_app.code, m_app.rom, ScrollRequest::ThumbPosition));
   PlaceLineEditor();
+}
+
+void CodeWindow::OnScrollValueChanged(int value) {
+  // The bar's "Scroll here" sets a value without a scroll action; like a released thumb, it
+  // snaps back to where the listing is.
+  if (value == m_thumb || m_scrollBar->isSliderDown()) return;
+  OnSliderReleased();
 }
 
 void CodeWindow::OnEnter(const QString& text) {
@@ -229,6 +241,13 @@ void CodeWindow::OnEnter(const QString& text) {
 void CodeWindow::PlaceLineEditor() {
   const CodeView& view = m_app.code;
   if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return;
+  if (!SelectedLineEditable(view, m_app.rom)) {
+    // A go-to near the end left the selected line past the image; the editor comes back
+    // when a move brings an instruction under it again.
+    HideLineEditor();
+    RepaintCodeView();
+    return;
+  }
   m_editor->setFocus();
   m_editor->setText(QString::fromLatin1(SelectedField(view)));
   m_editor->selectAll();

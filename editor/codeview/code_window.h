@@ -55,6 +55,7 @@ class CodeWindow : public QWidget {
  private:
   void OnScrollAction(int action);
   void OnSliderReleased();
+  void OnScrollValueChanged(int value);
   void OnEnter(const QString& text);
   void Show(const CodeUpdate& update);
   void ShowWidths(ShownWidths widths);
@@ -71,6 +72,7 @@ class CodeWindow : public QWidget {
   LineEditor* m_editor;
   QCursor m_handCursor;
   ShownWidths m_shown;
+  int m_thumb = 0;  // the scroll-bar position the listing was last shown with
   // The actions this window enables, kept so that it can gray them when it goes even while
   // the frame is being taken down.
   std::array<QPointer<QAction>, 9> m_actions;

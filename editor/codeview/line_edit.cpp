@@ -59,6 +59,8 @@ std::string SelectedField(const CodeView& view) {
   return LineField(std::string_view(line.text, strnlen(line.text, sizeof line.text)), view.EditColumn);
 }
 
+bool SelectedLineEditable(const CodeView& view, const Rom& rom) { return SelectedOffset(view, rom) >= 0; }
+
 bool BytesColumnSwallows(char32_t c) {
   if (c < 0x20 || c == 0x7F) return false;
   return c >= 0x80 || HexDigit(static_cast<char>(c)) < 0;
@@ -112,7 +114,7 @@ ShownWidths AdvanceLineEditor(CodeView& view, const Rom& rom) {
     view.SelectedLine = lastLine;
   }
   const ShownWidths widths = RefreshCodeLines(view, rom);
-  if (LineOpcode(view, rom, view.SelectedLine) < 0) view.EditColumn = kColumnNone;
+  if (!SelectedLineEditable(view, rom)) view.EditColumn = kColumnNone;
   return widths;
 }
 

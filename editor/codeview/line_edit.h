@@ -25,6 +25,10 @@ std::string LineField(std::string_view line, int column);
 // The field of the selected line for the current EditColumn.
 std::string SelectedField(const CodeView& view);
 
+// Whether the selected line has an instruction under it to edit; a line that starts at or
+// past the end of the image has none, and the editor is not shown over it.
+bool SelectedLineEditable(const CodeView& view, const Rom& rom);
+
 // Typing in the bytes column: a printable character that is not a hex digit is swallowed.
 // Control characters pass, so Enter, Backspace and the editing shortcuts (Ctrl+C, Ctrl+X,
 // Ctrl+V, Ctrl+Z) work as in any text field.

@@ -329,6 +329,46 @@ TEST_P(Follow, AsJump) {
   EXPECT_TRUE(IsFollowableOpcode(opcode));
 }
 
+// As a subroutine every instruction but RTS and RTL records the top line first.
+TEST_P(Follow, AsSubroutine) {
+  const FollowCase& c = GetParam();
+  for (size_t i = 0; i < c.instruction.size(); ++i) rom.RomImage[kLine + i] = c.instruction[i];
+  corvedit::testing::FakeHost host;
+  host.hexValues.push_back(2);
+  FollowLine(view, rom, host, kLine, 1);
+  EXPECT_EQ(view.CodeTop, c.expected);
+  const uint8_t opcode = c.instruction[0];
+  if (opcode == 0x60 || opcode == 0x6B) {
+    EXPECT_EQ(view.CallTrace->Count(), 0);
+  } else {
+    ASSERT_EQ(view.CallTrace->Count(), 2);
+    EXPECT_EQ(view.CallTrace->Pop(), 0x101);
+  }
+}
+
+// A right click follows JSR absolute, JSR long and JSR (absolute,X) as subroutines and
+// every other instruction as a plain jump.
+TEST_P(Follow, RightClickRecordsOnlyTheCalls) {
+  const FollowCase& c = GetParam();
+  for (size_t i = 0; i < c.instruction.size(); ++i) rom.RomImage[kLine + i] = c.instruction[i];
+  Top(kLine);
+  corvedit::testing::FakeHost host;
+  host.hexValues.push_back(2);
+  CodeUpdate update;
+  ASSERT_TRUE(RightClickFollow(view, rom, host, 400, 8, &update));
+  EXPECT_EQ(view.CodeTop, c.expected);
+  EXPECT_EQ(view.LineTable[0].offset, c.expected);
+  const uint8_t opcode = c.instruction[0];
+  if (opcode == 0x20 || opcode == 0x22 || opcode == 0xFC) {
+    ASSERT_EQ(view.CallTrace->Count(), 2);
+    EXPECT_EQ(view.CallTrace->Pop(), static_cast<int32_t>(kLine));
+  } else if (opcode == 0x60 || opcode == 0x6B) {
+    EXPECT_EQ(view.CallTrace->Count(), 0);
+  } else {
+    EXPECT_EQ(view.CallTrace->Count(), 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, Follow,
     ::testing::Values(FollowCase{"BPL", {0x10, 0x10}, 0x9012}, FollowCase{"BMI", {0x30, 0xF0}, 0x8FF2},
@@ -418,6 +458,19 @@ TEST_F(CodeViewTest, FollowOnRtsWithAnEmptyTraceStaysAndClearCallTraceEmptiesIt)
   EXPECT_EQ(view.CodeTop, 0x300);
   view.CallTrace->Push(0x10);
   ClearCallTrace(view);
+  EXPECT_EQ(view.CallTrace->Count(), 0);
+}
+
+TEST_F(CodeViewTest, FollowingAReturnWithAnEmptyTraceStillForgetsTheSteps) {
+  MakeRom(0x1000);
+  Put(0x300, {0x6B});
+  corvedit::testing::FakeHost host;
+  Top(0x200);
+  ScrollCode(view, rom, ScrollRequest::LineDown);
+  ASSERT_EQ(view.StepHistory->Count(), 1);
+  FollowLine(view, rom, host, 0x300, 1);
+  EXPECT_EQ(view.CodeTop, 0x201);
+  EXPECT_EQ(view.StepHistory->Count(), 0);
   EXPECT_EQ(view.CallTrace->Count(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "code_fixture.h"
+#include "fake_host.h"
 #include "codeview/code_geometry.h"
 #include "codeview/line_edit.h"
 
@@ -184,6 +185,61 @@ TEST_F(LineEditTest, CommitsNearTheEndWriteOnlyInsideTheImage) {
   EXPECT_EQ(Enter(1, kColumnLabel, "END"), CommitResult::Nothing);
   EXPECT_EQ(rom.RomImage, after);
   EXPECT_EQ(GetLabelValue("END"), -1);
+}
+
+// Every operation at every top line of images of one to five bytes, in a view taller than
+// the 50 lines the table holds. The image is allocated to its exact size, so that the
+// sanitizer build reports any access past its end; lines that start past the end stay empty.
+TEST_F(CodeViewTest, EveryOperationStaysInsideATinyImage) {
+  corvedit::testing::FakeHost host;
+  const std::string texts[] = {"11223344", "LDA #$1234", "JML $123456", "TOPLABEL"};
+  for (uint32_t size = 1; size <= 5; ++size) {
+    for (uint8_t fill : {0x22, 0xFC, 0x7C, 0x6C, 0x82, 0xC2, 0x4C, 0x60}) {
+      rom.RomImage = std::vector<uint8_t>(size, fill);
+      rom.RomImage.shrink_to_fit();
+      rom.RomSize = size;
+      view.VisibleLines = 60;
+      auto checkLines = [&] {
+        for (int i = 0; i < kMaxCodeLines; ++i)
+          if (static_cast<uint32_t>(view.LineTable[i].offset) >= size) {
+            ASSERT_STREQ(view.LineTable[i].text, "") << "size " << size << " line " << i;
+          }
+      };
+      for (uint32_t top = 0; top < size; ++top) {
+        ASSERT_EQ(CodeViewGoTo(view, rom, top), 0);
+        checkLines();
+        for (int y = 0; y < 56 * 16; y += 16) {
+          UpdateHover(view, rom, 400, y);
+          RightClickFollow(view, rom, host, 400, y, nullptr);
+          CodeViewGoTo(view, rom, top);
+          for (int x : {50, 200, 400}) {
+            if (!SelectCodeField(view, rom, x, y)) continue;
+            SelectedField(view);
+            FollowSelectedLine(view, rom, host, 1);
+            FollowSelectedLine(view, rom, host, 0);
+            CodeViewGoTo(view, rom, top);
+            SelectCodeField(view, rom, x, y);
+            for (const std::string& text : texts) EnterLineEditor(view, rom, text, nullptr);
+            checkLines();
+            CodeViewGoTo(view, rom, top);
+          }
+        }
+        for (ScrollRequest request : {ScrollRequest::LineUp, ScrollRequest::LineDown, ScrollRequest::PageUp,
+                                      ScrollRequest::PageDown, ScrollRequest::Bottom, ScrollRequest::ThumbPosition}) {
+          CodeViewGoTo(view, rom, top);
+          ScrollCode(view, rom, request);
+          EXPECT_EQ(view.CodeTop, 0);
+          checkLines();
+        }
+        CodeViewGoTo(view, rom, top);
+        IncrementCode(view, rom);
+        DecrementCode(view, rom);
+        ReturnFromSubroutine(view, rom);
+        checkLines();
+        ASSERT_EQ(rom.RomImage.size(), size);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,6 +52,7 @@ class TestCodeWindow : public QObject {
   void rightClicksFollow();
   void visibleLinesFollowTheHeight();
   void scrollBarRequests();
+  void scrollBarMenu();
   void aFlagCommandWithAndWithoutRep();
   void flagStatusDialogResults();
   void flagStatusCommandAddsTheNote();
@@ -113,13 +116,19 @@ void TestCodeWindow::leftClicksAtColumnBounds() {
   h.Put(0, {0xC2, 0x20, 0xA9, 0x34, 0x12});
   CodeWindow* w = h.Open();
   QVERIFY(w);
+  // An editor is open on line 0's bytes, so that a click outside the columns has one to hide.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->geometry(), QRect(168, 0, 72, 20));
+  QVERIFY(editor->hasFocus());
   // Line 1 holds the LDA; click in its middle row of pixels.
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, 16 + 8));
   QCOMPARE(h.app.code.SelectedLine, 1);
   QCOMPARE(h.app.code.EditColumn, column);
-  LineEditor* editor = w->Editor();
   if (column == 0) {
     QCOMPARE(editor->size(), QSize(0, 0));
+    // Typing no longer reaches the field that went away.
+    QVERIFY(!editor->hasFocus());
     return;
   }
   const QRect expected[4] = {{}, {0, 16, 104, 20}, {168, 16, 72, 20}, {336, 16, 200, 20}};
@@ -257,6 +266,48 @@ void TestCodeWindow::scrollBarRequests() {
   bar->triggerAction(QAbstractSlider::SliderToMinimum);
   QCOMPARE(view.CodeTop, 0);
   QCOMPARE(bar->value(), 0);
+}
+
+namespace {
+
+// Chooses the item with this text in the scroll bar's own menu, opened at the bar's middle.
+void ChooseFromBarMenu(QScrollBar* bar, const QString& item) {
+  QTimer::singleShot(0, [item] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction* action : menu->actions()) {
+      if (action->text() != item) continue;
+      menu->setActiveAction(action);
+      QTest::keyClick(menu, Qt::Key_Return);
+      return;
+    }
+    menu->close();
+    QFAIL("no such item");
+  });
+  const QPoint middle(bar->width() / 2, bar->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, middle, bar->mapToGlobal(middle));
+  QApplication::sendEvent(bar, &event);
+}
+
+}  // namespace
+
+void TestCodeWindow::scrollBarMenu() {
+  CodeWindowHarness h(0x100000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  // "Scroll here" only sets the bar's value; like a released thumb, it snaps back to the
+  // place the listing shows.
+  ChooseFromBarMenu(bar, QStringLiteral("Scroll here"));
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(bar->value(), 0);
+  ChooseFromBarMenu(bar, QStringLiteral("Bottom"));
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
+  ChooseFromBarMenu(bar, QStringLiteral("Scroll here"));
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
 }
 
 void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
@@ -428,10 +479,19 @@ void TestCodeWindow::goToShowsTheOffset() {
   QCOMPARE(w->GoTo(0), 0);
   QCOMPARE(h.app.code.CodeTop, 0);
   QCOMPARE(h.app.code.StepHistory->Count(), 0);
+  // An editor open on line 5 goes while that line lies past the end, and comes back with it.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 5 * 16 + 8));
+  QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
   QCOMPARE(w->GoTo(0xFFE), 0);
   QCOMPARE(QString(h.app.code.LineTable[2].text), QString());
   QCOMPARE(DarkPixels(h.Painted(), QRect(0, 32, 560, 16)), 0);
   QVERIFY(DarkPixels(h.Painted(), QRect(0, 16, 560, 16)) > 0);
+  QCOMPARE(w->Editor()->size(), QSize(0, 0));
+  QVERIFY(!w->Editor()->hasFocus());
+  QCOMPARE(h.app.code.EditColumn, 2);
+  QCOMPARE(w->GoTo(0x10), 0);
+  QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
+  QCOMPARE(w->Editor()->text(), QStringLiteral("EA"));
 }
 
 void TestCodeWindow::actionsLiveWithTheWindow() {

@@ -2,6 +2,8 @@
 // the View menu, following a call and returning, typing over a line, saving the project,
 // closing it and opening it again.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,11 +85,40 @@ class EditorSessionTest : public QObject {
     MenuItem(*frame, "&Go", "&Return from Subroutine...")->trigger();
     QCOMPARE(app.code.CodeTop, 0);
 
-    // Type an instruction over the first line.
-    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(400, 8));
+    // F3, F4 and F2 act on their release in the editor, while the frame's accelerators take
+    // their key-down; elsewhere they do nothing.
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(400, 11 * 16 + 8));
     LineEditor* editor = code->Editor();
+    QCOMPARE(editor->text(), QString("JSR $8047"));
+    QTest::keyPress(editor, Qt::Key_F3);
+    QCOMPARE(app.code.CodeTop, 0);
+    QTest::keyRelease(editor, Qt::Key_F3);
+    QCOMPARE(app.code.CodeTop, 0x47);
+    QCOMPARE(app.code.CallTrace->Count(), 1);
+    QTest::keyClick(editor, Qt::Key_F4);
+    QCOMPARE(app.code.CodeTop, 0);
+    QTest::keyClick(editor, Qt::Key_F2);
+    QCOMPARE(app.code.CodeTop, 0x47);
+    QCOMPARE(app.code.CallTrace->Count(), 0);
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(300, 8));  // the editor goes
+    QTest::keyClick(code, Qt::Key_F4);
+    QTest::keyClick(code, Qt::Key_F2);
+    QCOMPARE(app.code.CodeTop, 0x47);
+    QCOMPARE(code->GoTo(0), 0);
+
+    // Type an instruction over the first line; the clipboard keys work in the editor although
+    // the frame has accelerators on Ctrl+C, Ctrl+X and Ctrl+Z.
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(400, 8));
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), QString("SEI"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("SEI"));
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QString("SEI"));
+    editor->selectAll();
     QTest::keyClicks(editor, "NOP");
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(app.rom.RomImage[0], uint8_t{0xEA});
