@@ -161,7 +161,8 @@ TEST_F(ProjectTest, NewProjectBadChecksumAnsweredNo) {
   host.fileNames = {romPath};
   host.answers = {Answer::No};
   EXPECT_EQ(NewProject(session), -1);
-  EXPECT_EQ(host.messages.at(0).text, "Bad Checksum. Continue anyways?");
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!",
+                                                       Buttons::YesNo, Icon::Exclamation}}));
   EXPECT_EQ(app.project.ProjectOpen, 0);
   EXPECT_TRUE(shell.calls.empty());
 }

@@ -127,7 +127,8 @@ TEST_F(LoadRomTest, NoMatchAsksWhenAskedAndNoAbandons) {
   host.answers = {Answer::No};
   EXPECT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, true), -1);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], (ShownMessage{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo}));
+  EXPECT_EQ(host.messages[0], (ShownMessage{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
+                                               Icon::Exclamation}));
   EXPECT_TRUE(rom.RomImage.empty());
 }
 

@@ -17,6 +17,7 @@ struct ShownMessage {
   std::string text;
   std::string caption;
   Buttons buttons;
+  Icon icon = Icon::None;
   bool operator==(const ShownMessage&) const = default;
 };
 
@@ -47,8 +48,8 @@ class FakeHost : public Host {
   int beeps = 0;
 
   Answer Message(Owner owner, const std::string& text, const std::string& caption,
-                 Buttons buttons = Buttons::Ok, Icon = Icon::None) override {
-    messages.push_back({owner, text, caption, buttons});
+                 Buttons buttons = Buttons::Ok, Icon icon = Icon::None) override {
+    messages.push_back({owner, text, caption, buttons, icon});
     if (buttons == Buttons::Ok) return Answer::Ok;
     if (answers.empty()) {
       ++unexpected;
