@@ -114,6 +114,23 @@ TEST_F(LoadRomTest, PositionCutOffByTheEndOfTheFileDoesNotPass) {
   for (uint8_t b : header) EXPECT_EQ(b, 0);
 }
 
+TEST_F(LoadRomTest, LastPositionCutOffKeepsTheBytesThatExist) {
+  // No position passes; the last one tried (0x101C0) is cut off after 0x20 bytes. The record
+  // holds those bytes and zero beyond them, whatever it held before.
+  std::vector<uint8_t> file(0x101C0 + 0x20);
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(0x41 + i % 26);
+  for (uint32_t at : {0x7FC0u, 0x81C0u, 0xFFC0u}) {
+    testing::PutWord(file, at + 0x1C, 0);
+    testing::PutWord(file, at + 0x1E, 0);
+  }
+  rom.RomHeader.fill(0xAA);
+  ASSERT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, false), 0);
+  for (int i = 0; i < 0x14; ++i) EXPECT_EQ(rom.RomHeader[i], file[0x101C0 + i]) << i;
+  EXPECT_EQ(rom.RomHeader[0x14], 0);
+  for (int i = 0x15; i < 0x20; ++i) EXPECT_EQ(rom.RomHeader[i], file[0x101C0 + i]) << i;
+  for (int i = 0x20; i < kRomHeaderSize; ++i) EXPECT_EQ(rom.RomHeader[i], 0) << i;
+}
+
 TEST_F(LoadRomTest, HeaderEndingExactlyAtTheEndOfTheFilePasses) {
   std::vector<uint8_t> file(0x7FC0 + 62, 0);
   PutHeader(file, 0x7FC0);
