@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include "shell/project.h"
 #include "shell/qt_host.h"
 
 using namespace corvedit;
@@ -59,6 +61,55 @@ class QtHostTest : public QObject {
     QCOMPARE(title, QString("Error"));
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+
+  void fileDialogsShowTheTypeListsAndTheProposedName() {
+    QtHost host;
+    QWidget frame;
+    host.SetOwners([&](Owner) { return &frame; });
+    QTemporaryDir dir;
+    QStringList filters;
+    QFileDialog::FileMode mode{};
+    QFileDialog::AcceptMode accept{};
+    QString suffix = "unset";
+    bool confirms = false;
+    QString proposed;
+    auto inspect = [&](QString choose) {
+      QTimer::singleShot(0, [&, choose] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        mode = dialog->fileMode();
+        accept = dialog->acceptMode();
+        suffix = dialog->defaultSuffix();
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        proposed = dialog->selectedFiles().value(0);
+        if (choose.isEmpty()) {
+          dialog->reject();
+        } else {
+          dialog->selectFile(choose);
+          static_cast<QDialog*>(dialog)->accept();
+        }
+      });
+    };
+
+    inspect("");
+    QCOMPARE(host.OpenFileName(Owner::Frame, RomFileFilters(), ""), std::optional<std::string>());
+    QCOMPARE(filters, (QStringList{"SNES Rom (*.smc *.fig *.swc)", "All Files (*)"}));
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(accept, QFileDialog::AcceptOpen);
+
+    // A name typed without extension is used as typed, and an existing file is asked about.
+    QString typed = dir.path() + "/noext";
+    inspect(typed);
+    auto saved = host.SaveFileName(Owner::Frame, ProjectFileFilters(), (dir.path() + "/old.cvj").toStdString());
+    // Qt simplifies the blanks of a type's name: the two blanks before "(*.cvj)" show as one.
+    QCOMPARE(filters, (QStringList{"Corvo Project File (*.cvj)", "All Files (*)"}));
+    QCOMPARE(accept, QFileDialog::AcceptSave);
+    QCOMPARE(suffix, QString());
+    QVERIFY(confirms);
+    QCOMPARE(proposed, dir.path() + "/old.cvj");
+    QCOMPARE(saved, std::optional<std::string>(typed.toStdString()));
   }
 };
 
