@@ -314,14 +314,62 @@ TEST_P(InvalidMagicTest, AnyDifferentSignatureByteIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, InvalidMagicTest, ::testing::Values(0, 5, 33, 34));
 
-TEST_F(ProjectTest, TruncatedProjectFileIsRefused) {
+class TruncatedProjectFileTest : public ProjectTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TruncatedProjectFileTest, IsRefusedWithTheLabelsUnchanged) {
   auto bytes = ExpectedProjectFile(romPath);
-  bytes.resize(200);
+  bytes.resize(GetParam());
   WriteFile(dir / "short.cvj", bytes);
+  AddDPLabel("kept", 3);
   host.fileNames = {(dir / "short.cvj").string()};
   EXPECT_EQ(OpenProject(session), -1);
-  EXPECT_EQ(host.messages.at(0).text, "Invalid Project File.");
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Invalid Project File.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(GetLabelValue("kept"), 3);
   EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+// Empty, inside the signature, inside the path field, and just before the label block.
+INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedProjectFileTest, ::testing::Values(0, 20, 34, 35, 200, 294));
+
+TEST_F(ProjectTest, RomPathFieldWithoutTerminatingZeroIsReadAsItsWhole260Bytes) {
+  // The field is full: no zero ends it, and the label block follows at once.
+  std::string longPath = (dir / std::string(260, 'r')).string().substr(0, 260);
+  auto bytes = ExpectedProjectFile("");
+  std::copy(longPath.begin(), longPath.end(), bytes.begin() + 35);
+  WriteFile(dir / "full.cvj", bytes);
+  host.fileNames = {(dir / "full.cvj").string(), std::nullopt};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, longPath, "Can't load file.", Buttons::Ok}}));
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+}
+
+TEST_F(ProjectTest, RomThatFailsToLoadKeepsTheProjectsLabels) {
+  // The label block was read before the ROM; a failing ROM does not undo it.
+  WriteFile(romPath, {});
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(romPath));
+  AddDPLabel("before", 3);
+  host.fileNames = {(dir / "p.cvj").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Error");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_EQ(GetLabelValue("fromproject"), 0x12);
+  EXPECT_EQ(GetLabelValue("before"), -1);
+}
+
+TEST_F(ProjectTest, OpenProjectLoadsARomWithoutValidHeaderWithoutAsking) {
+  WriteFile(romPath, std::vector<uint8_t>(0x8000, 0));
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(romPath));
+  host.fileNames = {(dir / "p.cvj").string()};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.unexpected, 0);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.rom.RomSize, 0x8000u);
 }
 
 TEST_F(ProjectTest, LabelBlockRefusedByTheEngine) {
