@@ -1,12 +1,21 @@
 #include "shell/project.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/atomic_file.h"
 #include "shell/rom_loader.h"
 
 namespace corvedit {
 namespace {
+
+// Opens a file for reading. A folder is not a file: the C library would open it and fail
+// only at the first read.
+std::FILE* OpenForReading(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return nullptr;
+  return std::fopen(path.c_str(), "rb");
+}
 
 bool WriteAll(std::FILE* file, const void* data, size_t size) {
   return size == 0 || std::fwrite(data, 1, size, file) == size;
@@ -62,7 +71,7 @@ int NewProject(Session& s, bool clearLabels) {
   paths.RomPath = *chosen;
   paths.RomFileName = RomFileNameOf(*chosen);
 
-  std::FILE* file = std::fopen(paths.RomPath.c_str(), "rb");
+  std::FILE* file = OpenForReading(paths.RomPath);
   if (!file) {
     s.host.Message(Owner::Frame, "Can't open file.", "Error");
     return -1;
@@ -83,7 +92,7 @@ int OpenProject(Session& s) {
   if (!chosen) return 0;
   paths.ProjectPath = *chosen;
 
-  std::FILE* file = std::fopen(paths.ProjectPath.c_str(), "rb");
+  std::FILE* file = OpenForReading(paths.ProjectPath);
   if (!file) {
     s.host.Message(Owner::Frame, "Can't open file.", "Error");
     return -1;
@@ -104,7 +113,7 @@ int OpenProject(Session& s) {
   }
   paths.RomPath = romPath;
 
-  file = std::fopen(paths.RomPath.c_str(), "rb");
+  file = OpenForReading(paths.RomPath);
   if (!file) {
     s.host.Message(Owner::Frame, paths.RomPath, "Can't load file.");
     return NewProject(s, false);

@@ -390,6 +390,26 @@ TEST_F(ProjectTest, ProjectFileThatCannotBeOpened) {
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
 }
 
+TEST_F(ProjectTest, FoldersAreNotFilesThatCanBeOpened) {
+  fs::create_directories(dir / "folder.smc");
+  host.fileNames = {(dir / "folder.smc").string()};
+  EXPECT_EQ(NewProject(session), -1);
+  host.fileNames = {(dir / "folder.smc").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok},
+                                                       {Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+
+  // A project whose ROM path names a folder asks for the ROM as for a moved one.
+  host.messages.clear();
+  std::string folder = (dir / "folder.smc").string();
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(folder));
+  host.fileNames = {(dir / "p.cvj").string(), std::nullopt};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, folder, "Can't load file.", Buttons::Ok}}));
+  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+}
+
 TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
   std::string movedPath = (dir / "moved" / "old.smc").string();
   WriteFile(dir / "p.cvj", ExpectedProjectFile(movedPath));

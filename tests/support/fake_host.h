@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct ShownMessage {
   Icon icon = Icon::None;
   bool operator==(const ShownMessage&) const = default;
 };
+
+// How GoogleTest shows a message in a failed comparison.
+inline void PrintTo(const ShownMessage& m, std::ostream* os) {
+  *os << "{owner " << static_cast<int>(m.owner) << ", \"" << m.text << "\", \"" << m.caption << "\", buttons "
+      << static_cast<int>(m.buttons) << ", icon " << static_cast<int>(m.icon) << "}";
+}
 
 struct HexPrompt {
   Owner owner;
