@@ -63,6 +63,26 @@ class QtHostTest : public QObject {
     QCOMPARE(icon, QMessageBox::NoIcon);
   }
 
+  void messageBoxesBlockTheProgramOverTheirOwnerOrNone() {
+    QtHost host;
+    QWidget frame;
+    host.SetOwners([&](Owner) { return &frame; });
+    QList<QWidget*> parents;
+    QList<Qt::WindowModality> modalities;
+    for (Owner owner : {Owner::Frame, Owner::None}) {
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        parents << box->parentWidget();
+        modalities << box->windowModality();
+        box->button(QMessageBox::Ok)->click();
+      });
+      QCOMPARE(host.Message(owner, "Out of memory.", "Error"), Answer::Ok);
+    }
+    QCOMPARE(parents, (QList<QWidget*>{&frame, nullptr}));
+    QCOMPARE(modalities, (QList<Qt::WindowModality>{Qt::ApplicationModal, Qt::ApplicationModal}));
+  }
+
   void fileDialogsShowTheTypeListsAndTheProposedName() {
     QtHost host;
     QWidget frame;
