@@ -171,6 +171,30 @@ TEST_F(LoadRomTest, NoMatchWithoutQuestionLoadsSilently) {
   EXPECT_EQ(rom.RomSize, 100u);
 }
 
+class OddSizeTest : public LoadRomTest, public ::testing::WithParamInterface<size_t> {};
+
+// Sizes around each candidate position: nothing is read beyond the file, no header passes
+// on bytes the file does not have, and the whole file becomes the image.
+TEST_P(OddSizeTest, LoadsWholeWithoutCopierHeader) {
+  std::vector<uint8_t> file(GetParam(), 0xFF);
+  // Checksum bytes that would pass at 0x7FC0 if the position were complete.
+  if (file.size() > 0x7FDF) {
+    testing::PutWord(file, 0x7FDC, 0x0000);
+    testing::PutWord(file, 0x7FDE, 0xFFFF);
+  }
+  std::array<uint8_t, kRomHeaderSize> header{};
+  EXPECT_EQ(FindRomHeader(file, header), file.size() >= 0x7FC0 + 62 ? 0 : -1);
+  ASSERT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, false), 0);
+  EXPECT_EQ(rom.RomSize, file.size());
+  EXPECT_EQ(rom.RomImage, file);
+  EXPECT_TRUE(rom.CopierHeader.empty());
+  EXPECT_EQ(rom.HiRomFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OddSizeTest,
+                         ::testing::Values(1, 2, 61, 62, 0x7FC0, 0x7FE0, 0x7FFD, 0x7FFE, 0x8000, 0x81FD, 0xFFFD,
+                                           0x101FD));
+
 TEST_F(LoadRomTest, EmptyFileIsRefused) {
   std::vector<uint8_t> file;
   EXPECT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, true), -1);
