@@ -9,11 +9,13 @@
 namespace corvedit {
 namespace {
 
-// Opens a file for reading. A folder is not a file: the C library would open it and fail
-// only at the first read.
+// Opens a file for reading. Only a plain file (or a link to one) is a ROM or project file:
+// the C library would open a folder and fail at the first read, and a device such as
+// /dev/zero would never end.
 std::FILE* OpenForReading(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return nullptr;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
   return std::fopen(path.c_str(), "rb");
 }
 

@@ -410,6 +410,20 @@ TEST_F(ProjectTest, FoldersAreNotFilesThatCanBeOpened) {
   EXPECT_EQ(app.project.ProjectOpen, 0);
 }
 
+TEST_F(ProjectTest, DevicesAreNotFilesThatCanBeOpened) {
+  host.fileNames = {"/dev/null"};
+  EXPECT_EQ(NewProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+
+  // A link to a plain file is that file.
+  fs::create_symlink(romPath, dir / "link.smc");
+  host.fileNames = {(dir / "link.smc").string()};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.rom.RomImage, romFile);
+}
+
 TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
   std::string movedPath = (dir / "moved" / "old.smc").string();
   WriteFile(dir / "p.cvj", ExpectedProjectFile(movedPath));
