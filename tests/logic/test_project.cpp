@@ -346,6 +346,35 @@ TEST_F(ProjectTest, RomPathFieldWithoutTerminatingZeroIsReadAsItsWhole260Bytes) 
   EXPECT_EQ(app.project.ProjectOpen, 0);
 }
 
+TEST_F(ProjectTest, FullRomPathFieldOpensButIsNeverCutWhenSaved) {
+  // A real ROM whose path is exactly 260 characters: the field holds it without a zero.
+  fs::path folder = dir;
+  while (folder.string().size() + 1 + 100 + 1 + 10 < 260) folder /= std::string(100, 'd');
+  std::string rest(260 - folder.string().size() - 1 - 10 - 1, 'e');
+  folder /= rest;
+  fs::create_directories(folder);
+  std::string longRom = (folder / "game01.smc").string();
+  ASSERT_EQ(longRom.size(), 260u);
+  WriteFile(longRom, romFile);
+  auto bytes = ExpectedProjectFile("");
+  std::copy(longRom.begin(), longRom.end(), bytes.begin() + 35);
+  std::string projectPath = (dir / "full.cvj").string();
+  WriteFile(projectPath, bytes);
+
+  host.fileNames = {projectPath};
+  ASSERT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.Paths.RomPath, longRom);
+  EXPECT_EQ(app.project.Paths.RomFileName, "game01.smc");
+
+  // Saving writes the ROM but refuses to cut the path into the project file.
+  app.rom.RomImage[0] ^= 0xFF;
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(ReadFile(longRom), app.rom.RomImage);
+  EXPECT_EQ(ReadFile(projectPath), bytes);
+}
+
 TEST_F(ProjectTest, RomThatFailsToLoadKeepsTheProjectsLabels) {
   // The label block was read before the ROM; a failing ROM does not undo it.
   WriteFile(romPath, {});
