@@ -450,8 +450,16 @@ class FrameTest : public QObject {
       QCOMPARE(modal->windowTitle(), QString("Rom Info..."));
       group = modal->findChild<QGroupBox*>("101")->title();
       background = modal->palette().color(QPalette::Window);
-      for (const char* id : {"605", "607", "600", "603", "606", "601", "604", "608", "602"})
-        texts << modal->findChild<QLabel*>(id)->text();
+      int lastY = -1;
+      for (const char* id : {"605", "607", "600", "603", "606", "601", "604", "608", "602"}) {
+        QLabel* line = modal->findChild<QLabel*>(id);
+        texts << line->text();
+        // Top to bottom in this order, all starting at the same left edge.
+        QPoint at = line->mapTo(modal, QPoint(0, 0));
+        if (at.y() <= lastY) texts << QString("out of order: ") + id;
+        lastY = at.y();
+        if (at.x() != modal->findChild<QLabel*>("605")->mapTo(modal, QPoint(0, 0)).x()) texts << "not aligned";
+      }
       QVERIFY(modal->font().fixedPitch() || modal->font().styleHint() == QFont::TypeWriter);
     });
     m_frame->dispatch(Command::RomInfo);
