@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -284,6 +285,10 @@ class FrameTest : public QObject {
     QCOMPARE(edit->text(), QString(""));
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(edit->text(), QString("abc"));
+    QApplication::clipboard()->clear();
+    edit->setSelection(1, 2);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
     QVERIFY(m_frame->calls.isEmpty());
   }
 
