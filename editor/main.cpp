@@ -2,7 +2,6 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "corvo.h"
 #include "shell/app_state.h"
@@ -12,9 +11,11 @@
 
 namespace {
 
+corvedit::Host* fatalHost = nullptr;
+
 // The engine's one fatal error: a failed allocation. The box has no owner.
 void ShowFatalError(const char* text, const char* caption) {
-  QMessageBox::critical(nullptr, QString::fromLatin1(caption), QString::fromLatin1(text));
+  if (fatalHost) fatalHost->Message(corvedit::Owner::None, text, caption);
   std::exit(1);
 }
 
@@ -22,10 +23,10 @@ void ShowFatalError(const char* text, const char* caption) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  set_fatal_error_handler(ShowFatalError);
-
   corvedit::AppState state;
   corvedit::QtHost host;
+  fatalHost = &host;
+  set_fatal_error_handler(ShowFatalError);
   // Plug-ins are looked up beside the program only, never in the current directory.
   std::string startupDir = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
   corvedit::FrameWindow frame(state, host, startupDir);

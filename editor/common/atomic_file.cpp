@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -21,11 +24,30 @@ std::FILE* CreateTemporary(const std::string& path, std::string& tempPath) {
   return nullptr;
 }
 
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#if defined(_WIN32)
+  // std::rename does not replace an existing file on Windows.
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  std::string target = path;
+#if !defined(_WIN32)
+  // Through a symbolic link the file it names is replaced, not the link. A file the user may
+  // not write is refused, as writing it in place would be: renaming over it would succeed.
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+    if (access(target.c_str(), W_OK) != 0) return false;
+  }
+#endif
   std::string tempPath;
-  std::FILE* file = CreateTemporary(path, tempPath);
+  std::FILE* file = CreateTemporary(target, tempPath);
   if (!file) return false;
 
   bool ok = write(file);
@@ -34,10 +56,10 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
   ok = ok && fsync(fileno(file)) == 0;
   // The replacement keeps the permissions of the file it replaces.
   struct stat old;
-  if (ok && stat(path.c_str(), &old) == 0) fchmod(fileno(file), old.st_mode & 07777);
+  if (ok && stat(target.c_str(), &old) == 0) fchmod(fileno(file), old.st_mode & 07777);
 #endif
   ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(tempPath.c_str(), path.c_str()) == 0;
+  if (ok) ok = ReplaceFile(tempPath, target);
   if (!ok) std::remove(tempPath.c_str());
   return ok;
 }

@@ -10,6 +10,8 @@ namespace corvedit {
 // Writes a new file in the same folder as `path` through `write` (which returns false when
 // any write failed), flushes and closes it, then renames it over `path`. Returns false when
 // any step failed; the temporary file is then removed and `path` is left exactly as it was.
+// When `path` is a symbolic link, the file it names is replaced; an existing file that the
+// user may not write is refused.
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 }  // namespace corvedit

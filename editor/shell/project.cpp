@@ -1,12 +1,23 @@
 #include "shell/project.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/atomic_file.h"
 #include "shell/rom_loader.h"
 
 namespace corvedit {
 namespace {
+
+// Opens a file for reading. Only a plain file (or a link to one) is a ROM or project file:
+// the C library would open a folder and fail at the first read, and a device such as
+// /dev/zero would never end.
+std::FILE* OpenForReading(const std::string& path) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
+  return std::fopen(path.c_str(), "rb");
+}
 
 bool WriteAll(std::FILE* file, const void* data, size_t size) {
   return size == 0 || std::fwrite(data, 1, size, file) == size;
@@ -62,7 +73,7 @@ int NewProject(Session& s, bool clearLabels) {
   paths.RomPath = *chosen;
   paths.RomFileName = RomFileNameOf(*chosen);
 
-  std::FILE* file = std::fopen(paths.RomPath.c_str(), "rb");
+  std::FILE* file = OpenForReading(paths.RomPath);
   if (!file) {
     s.host.Message(Owner::Frame, "Can't open file.", "Error");
     return -1;
@@ -83,7 +94,7 @@ int OpenProject(Session& s) {
   if (!chosen) return 0;
   paths.ProjectPath = *chosen;
 
-  std::FILE* file = std::fopen(paths.ProjectPath.c_str(), "rb");
+  std::FILE* file = OpenForReading(paths.ProjectPath);
   if (!file) {
     s.host.Message(Owner::Frame, "Can't open file.", "Error");
     return -1;
@@ -104,7 +115,7 @@ int OpenProject(Session& s) {
   }
   paths.RomPath = romPath;
 
-  file = std::fopen(paths.RomPath.c_str(), "rb");
+  file = OpenForReading(paths.RomPath);
   if (!file) {
     s.host.Message(Owner::Frame, paths.RomPath, "Can't load file.");
     return NewProject(s, false);

@@ -1,5 +1,6 @@
 #include "shell/rom_loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -26,9 +27,11 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
     // Cleared before each try, so a position cut off by the end of the file never tests
     // bytes left over from an earlier position or an earlier ROM.
     header.fill(0);
-    uint32_t at = HeaderOffsets[index];
-    if (file.size() < static_cast<size_t>(at) + kRomHeaderSize) continue;
-    std::memcpy(header.data(), file.data() + at, kRomHeaderSize);
+    size_t at = HeaderOffsets[index];
+    size_t available = file.size() > at ? std::min<size_t>(kRomHeaderSize, file.size() - at) : 0;
+    if (available > 0) std::memcpy(header.data(), file.data() + at, available);
+    // The bytes that exist are kept for ROM Info, but a position the file ends inside never passes.
+    if (available < kRomHeaderSize) continue;
     uint32_t sum = uint32_t{Word(header, kHeaderChecksum)} + Word(header, kHeaderComplement);
     if (sum == 0xFFFF) return index;
   }

@@ -161,7 +161,8 @@ TEST_F(ProjectTest, NewProjectBadChecksumAnsweredNo) {
   host.fileNames = {romPath};
   host.answers = {Answer::No};
   EXPECT_EQ(NewProject(session), -1);
-  EXPECT_EQ(host.messages.at(0).text, "Bad Checksum. Continue anyways?");
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!",
+                                                       Buttons::YesNo, Icon::Exclamation}}));
   EXPECT_EQ(app.project.ProjectOpen, 0);
   EXPECT_TRUE(shell.calls.empty());
 }
@@ -313,14 +314,91 @@ TEST_P(InvalidMagicTest, AnyDifferentSignatureByteIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, InvalidMagicTest, ::testing::Values(0, 5, 33, 34));
 
-TEST_F(ProjectTest, TruncatedProjectFileIsRefused) {
+class TruncatedProjectFileTest : public ProjectTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TruncatedProjectFileTest, IsRefusedWithTheLabelsUnchanged) {
   auto bytes = ExpectedProjectFile(romPath);
-  bytes.resize(200);
+  bytes.resize(GetParam());
   WriteFile(dir / "short.cvj", bytes);
+  AddDPLabel("kept", 3);
   host.fileNames = {(dir / "short.cvj").string()};
   EXPECT_EQ(OpenProject(session), -1);
-  EXPECT_EQ(host.messages.at(0).text, "Invalid Project File.");
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Invalid Project File.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(GetLabelValue("kept"), 3);
   EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+// Empty, inside the signature, inside the path field, and just before the label block.
+INSTANTIATE_TEST_SUITE_P(Lengths, TruncatedProjectFileTest, ::testing::Values(0, 20, 34, 35, 200, 294));
+
+TEST_F(ProjectTest, RomPathFieldWithoutTerminatingZeroIsReadAsItsWhole260Bytes) {
+  // The field is full: no zero ends it, and the label block follows at once.
+  std::string longPath = (dir / std::string(260, 'r')).string().substr(0, 260);
+  auto bytes = ExpectedProjectFile("");
+  std::copy(longPath.begin(), longPath.end(), bytes.begin() + 35);
+  WriteFile(dir / "full.cvj", bytes);
+  host.fileNames = {(dir / "full.cvj").string(), std::nullopt};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, longPath, "Can't load file.", Buttons::Ok}}));
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+}
+
+TEST_F(ProjectTest, FullRomPathFieldOpensButIsNeverCutWhenSaved) {
+  // A real ROM whose path is exactly 260 characters: the field holds it without a zero.
+  fs::path folder = dir;
+  while (folder.string().size() + 1 + 100 + 1 + 10 < 260) folder /= std::string(100, 'd');
+  std::string rest(260 - folder.string().size() - 1 - 10 - 1, 'e');
+  folder /= rest;
+  fs::create_directories(folder);
+  std::string longRom = (folder / "game01.smc").string();
+  ASSERT_EQ(longRom.size(), 260u);
+  WriteFile(longRom, romFile);
+  auto bytes = ExpectedProjectFile("");
+  std::copy(longRom.begin(), longRom.end(), bytes.begin() + 35);
+  std::string projectPath = (dir / "full.cvj").string();
+  WriteFile(projectPath, bytes);
+
+  host.fileNames = {projectPath};
+  ASSERT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.Paths.RomPath, longRom);
+  EXPECT_EQ(app.project.Paths.RomFileName, "game01.smc");
+
+  // Saving writes the ROM but refuses to cut the path into the project file.
+  app.rom.RomImage[0] ^= 0xFF;
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(ReadFile(longRom), app.rom.RomImage);
+  EXPECT_EQ(ReadFile(projectPath), bytes);
+}
+
+TEST_F(ProjectTest, RomThatFailsToLoadKeepsTheProjectsLabels) {
+  // The label block was read before the ROM; a failing ROM does not undo it.
+  WriteFile(romPath, {});
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(romPath));
+  AddDPLabel("before", 3);
+  host.fileNames = {(dir / "p.cvj").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Error");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_EQ(GetLabelValue("fromproject"), 0x12);
+  EXPECT_EQ(GetLabelValue("before"), -1);
+}
+
+TEST_F(ProjectTest, OpenProjectLoadsARomWithoutValidHeaderWithoutAsking) {
+  WriteFile(romPath, std::vector<uint8_t>(0x8000, 0));
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(romPath));
+  host.fileNames = {(dir / "p.cvj").string()};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.unexpected, 0);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.rom.RomSize, 0x8000u);
 }
 
 TEST_F(ProjectTest, LabelBlockRefusedByTheEngine) {
@@ -339,6 +417,40 @@ TEST_F(ProjectTest, ProjectFileThatCannotBeOpened) {
   host.fileNames = {(dir / "nothere.cvj").string()};
   EXPECT_EQ(OpenProject(session), -1);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+}
+
+TEST_F(ProjectTest, FoldersAreNotFilesThatCanBeOpened) {
+  fs::create_directories(dir / "folder.smc");
+  host.fileNames = {(dir / "folder.smc").string()};
+  EXPECT_EQ(NewProject(session), -1);
+  host.fileNames = {(dir / "folder.smc").string()};
+  EXPECT_EQ(OpenProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok},
+                                                       {Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+
+  // A project whose ROM path names a folder asks for the ROM as for a moved one.
+  host.messages.clear();
+  std::string folder = (dir / "folder.smc").string();
+  WriteFile(dir / "p.cvj", ExpectedProjectFile(folder));
+  host.fileNames = {(dir / "p.cvj").string(), std::nullopt};
+  EXPECT_EQ(OpenProject(session), 0);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, folder, "Can't load file.", Buttons::Ok}}));
+  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+}
+
+TEST_F(ProjectTest, DevicesAreNotFilesThatCanBeOpened) {
+  host.fileNames = {"/dev/null"};
+  EXPECT_EQ(NewProject(session), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open file.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+
+  // A link to a plain file is that file.
+  fs::create_symlink(romPath, dir / "link.smc");
+  host.fileNames = {(dir / "link.smc").string()};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.rom.RomImage, romFile);
 }
 
 TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {

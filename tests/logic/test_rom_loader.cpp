@@ -114,6 +114,23 @@ TEST_F(LoadRomTest, PositionCutOffByTheEndOfTheFileDoesNotPass) {
   for (uint8_t b : header) EXPECT_EQ(b, 0);
 }
 
+TEST_F(LoadRomTest, LastPositionCutOffKeepsTheBytesThatExist) {
+  // No position passes; the last one tried (0x101C0) is cut off after 0x20 bytes. The record
+  // holds those bytes and zero beyond them, whatever it held before.
+  std::vector<uint8_t> file(0x101C0 + 0x20);
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(0x41 + i % 26);
+  for (uint32_t at : {0x7FC0u, 0x81C0u, 0xFFC0u}) {
+    testing::PutWord(file, at + 0x1C, 0);
+    testing::PutWord(file, at + 0x1E, 0);
+  }
+  rom.RomHeader.fill(0xAA);
+  ASSERT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, false), 0);
+  for (int i = 0; i < 0x14; ++i) EXPECT_EQ(rom.RomHeader[i], file[0x101C0 + i]) << i;
+  EXPECT_EQ(rom.RomHeader[0x14], 0);
+  for (int i = 0x15; i < 0x20; ++i) EXPECT_EQ(rom.RomHeader[i], file[0x101C0 + i]) << i;
+  for (int i = 0x20; i < kRomHeaderSize; ++i) EXPECT_EQ(rom.RomHeader[i], 0) << i;
+}
+
 TEST_F(LoadRomTest, HeaderEndingExactlyAtTheEndOfTheFilePasses) {
   std::vector<uint8_t> file(0x7FC0 + 62, 0);
   PutHeader(file, 0x7FC0);
@@ -127,7 +144,8 @@ TEST_F(LoadRomTest, NoMatchAsksWhenAskedAndNoAbandons) {
   host.answers = {Answer::No};
   EXPECT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, true), -1);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], (ShownMessage{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo}));
+  EXPECT_EQ(host.messages[0], (ShownMessage{Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
+                                               Icon::Exclamation}));
   EXPECT_TRUE(rom.RomImage.empty());
 }
 
@@ -152,6 +170,30 @@ TEST_F(LoadRomTest, NoMatchWithoutQuestionLoadsSilently) {
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(rom.RomSize, 100u);
 }
+
+class OddSizeTest : public LoadRomTest, public ::testing::WithParamInterface<size_t> {};
+
+// Sizes around each candidate position: nothing is read beyond the file, no header passes
+// on bytes the file does not have, and the whole file becomes the image.
+TEST_P(OddSizeTest, LoadsWholeWithoutCopierHeader) {
+  std::vector<uint8_t> file(GetParam(), 0xFF);
+  // Checksum bytes that would pass at 0x7FC0 if the position were complete.
+  if (file.size() > 0x7FDF) {
+    testing::PutWord(file, 0x7FDC, 0x0000);
+    testing::PutWord(file, 0x7FDE, 0xFFFF);
+  }
+  std::array<uint8_t, kRomHeaderSize> header{};
+  EXPECT_EQ(FindRomHeader(file, header), file.size() >= 0x7FC0 + 62 ? 0 : -1);
+  ASSERT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, false), 0);
+  EXPECT_EQ(rom.RomSize, file.size());
+  EXPECT_EQ(rom.RomImage, file);
+  EXPECT_TRUE(rom.CopierHeader.empty());
+  EXPECT_EQ(rom.HiRomFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OddSizeTest,
+                         ::testing::Values(1, 2, 61, 62, 0x7FC0, 0x7FE0, 0x7FFD, 0x7FFE, 0x8000, 0x81FD, 0xFFFD,
+                                           0x101FD));
 
 TEST_F(LoadRomTest, EmptyFileIsRefused) {
   std::vector<uint8_t> file;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,15 @@ struct ShownMessage {
   std::string text;
   std::string caption;
   Buttons buttons;
+  Icon icon = Icon::None;
   bool operator==(const ShownMessage&) const = default;
 };
+
+// How GoogleTest shows a message in a failed comparison.
+inline void PrintTo(const ShownMessage& m, std::ostream* os) {
+  *os << "{owner " << static_cast<int>(m.owner) << ", \"" << m.text << "\", \"" << m.caption << "\", buttons "
+      << static_cast<int>(m.buttons) << ", icon " << static_cast<int>(m.icon) << "}";
+}
 
 struct HexPrompt {
   Owner owner;
@@ -47,8 +55,8 @@ class FakeHost : public Host {
   int beeps = 0;
 
   Answer Message(Owner owner, const std::string& text, const std::string& caption,
-                 Buttons buttons = Buttons::Ok, Icon = Icon::None) override {
-    messages.push_back({owner, text, caption, buttons});
+                 Buttons buttons = Buttons::Ok, Icon icon = Icon::None) override {
+    messages.push_back({owner, text, caption, buttons, icon});
     if (buttons == Buttons::Ok) return Answer::Ok;
     if (answers.empty()) {
       ++unexpected;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -224,6 +225,53 @@ class FrameTest : public QObject {
     QVERIFY(m_host->fileDialogs.empty());
   }
 
+  void acceleratorKeysRouteTheirCommandsOnlyWhileEnabled() {
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+      m_frame->calls.clear();
+      QTest::keyClick(m_frame.get(), key, modifiers);
+    };
+    // Keys of grayed items send nothing.
+    press(Qt::Key_S);
+    press(Qt::Key_F);
+    press(Qt::Key_G);
+    press(Qt::Key_F1, Qt::NoModifier);
+    QVERIFY(m_frame->calls.isEmpty());
+    QVERIFY(m_host->messages.empty());
+
+    OpenProject();
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    press(Qt::Key_F1, Qt::NoModifier);
+    QCOMPARE(m_frame->calls, QStringList{"RunGotoDialog"});
+    press(Qt::Key_F);
+    QCOMPARE(m_frame->calls, QStringList{"RunFindDialog"});
+    press(Qt::Key_G);
+    QCOMPARE(m_frame->calls, QStringList{"FindAgain"});
+    for (Qt::Key key : {Qt::Key_Z, Qt::Key_X, Qt::Key_C}) {
+      press(key);
+      QVERIFY(m_frame->calls.isEmpty());
+    }
+    m_frame->dispatch(Command::ViewCode);
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+      press(key, Qt::NoModifier);
+      QVERIFY2(m_frame->calls.isEmpty(), qPrintable(m_frame->calls.join(",")));
+    }
+    QVERIFY(m_host->messages.empty());
+
+    m_host->answers = {Answer::No, Answer::Cancel, Answer::Cancel};
+    press(Qt::Key_S);
+    press(Qt::Key_N);
+    press(Qt::Key_O);
+    QCOMPARE(m_host->messages.size(), size_t(3));
+    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Frame, m_romPath, "Save to file...", Buttons::YesNoCancel}));
+    QCOMPARE(m_host->messages[1].text, std::string("Saves changes before closing?"));
+    QCOMPARE(m_host->messages[2].text, std::string("Saves changes before closing?"));
+    QVERIFY(m_host->fileDialogs.empty());
+    QCOMPARE(m_app->project.ProjectOpen, 1);
+  }
+
   void editingKeysKeepTheirMeaningInTextFields() {
     QWidget window(m_frame.get(), Qt::Window);
     auto* edit = new QLineEdit(&window);
@@ -237,6 +285,10 @@ class FrameTest : public QObject {
     QCOMPARE(edit->text(), QString(""));
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(edit->text(), QString("abc"));
+    QApplication::clipboard()->clear();
+    edit->setSelection(1, 2);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
     QVERIFY(m_frame->calls.isEmpty());
   }
 
@@ -403,8 +455,16 @@ class FrameTest : public QObject {
       QCOMPARE(modal->windowTitle(), QString("Rom Info..."));
       group = modal->findChild<QGroupBox*>("101")->title();
       background = modal->palette().color(QPalette::Window);
-      for (const char* id : {"605", "607", "600", "603", "606", "601", "604", "608", "602"})
-        texts << modal->findChild<QLabel*>(id)->text();
+      int lastY = -1;
+      for (const char* id : {"605", "607", "600", "603", "606", "601", "604", "608", "602"}) {
+        QLabel* line = modal->findChild<QLabel*>(id);
+        texts << line->text();
+        // Top to bottom in this order, all starting at the same left edge.
+        QPoint at = line->mapTo(modal, QPoint(0, 0));
+        if (at.y() <= lastY) texts << QString("out of order: ") + id;
+        lastY = at.y();
+        if (at.x() != modal->findChild<QLabel*>("605")->mapTo(modal, QPoint(0, 0)).x()) texts << "not aligned";
+      }
       QVERIFY(modal->font().fixedPitch() || modal->font().styleHint() == QFont::TypeWriter);
     });
     m_frame->dispatch(Command::RomInfo);
