@@ -1,6 +1,6 @@
 #include "dialogs/hex_value_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,16 +18,28 @@ HexValueDialog::HexValueDialog(Host& host, const std::string& title, int maxDigi
   setPalette(grey);
   setAutoFillBackground(true);
 
+  // The controls of the original template: edit 101 above, "Cancel" (2) on the left and the
+  // default "OK" (1) on the right; tab order edit, OK, Cancel.
+  m_edit->setObjectName("101");
   m_edit->setMaxLength(maxDigits);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("1");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("2");
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cancel);
+  buttons->addStretch();
+  buttons->addWidget(ok);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_edit);
-  layout->addWidget(buttons);
+  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  setTabOrder(m_edit, ok);
+  setTabOrder(ok, cancel);
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &HexValueDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &HexValueDialog::reject);
+  connect(ok, &QPushButton::clicked, this, &HexValueDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &HexValueDialog::reject);
 }
 
 void HexValueDialog::accept() {

@@ -1,4 +1,3 @@
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -18,9 +17,26 @@ class HexValueDialogTest : public QObject {
     HexValueDialog dialog(host, "Enter X Value", 6, nullptr);
     QCOMPARE(dialog.windowTitle(), QString("Enter X Value"));
     QCOMPARE(dialog.Edit()->maxLength(), 6);
-    auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QCOMPARE(dialog.findChild<QLineEdit*>("101"), dialog.Edit());
+    auto* ok = dialog.findChild<QPushButton*>("1");
+    auto* cancel = dialog.findChild<QPushButton*>("2");
+    QVERIFY(ok && cancel);
+    QCOMPARE(ok->text(), QString("OK"));
+    QCOMPARE(cancel->text(), QString("Cancel"));
     QVERIFY(ok->isDefault());
-    QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+    QVERIFY(!cancel->isDefault());
+    QCOMPARE(dialog.Edit()->nextInFocusChain(), static_cast<QWidget*>(ok));
+  }
+
+  void cancelGivesNothing() {
+    FakeHost host;
+    HexValueDialog dialog(host, "Enter X Value", 4, nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.Edit(), "12");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("2"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(host.messages.empty());
   }
 
   void emptyTextIsIgnoredAndBadTextWarns() {
