@@ -1,10 +1,12 @@
 // make_demo: assembles samples/demo.asm into a LoROM image with a valid internal header,
-// using the engine's own assembler for every instruction line.
+// using the engine's own assembler for every instruction line, and writes a project file
+// beside it that holds the source's labels.
 //
-//   make_demo SOURCE OUTPUT
+//   make_demo SOURCE ROM PROJECT
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "corvo.h"
+#include "shell/project.h"
 
 namespace {
 
@@ -210,8 +213,8 @@ class Assembler {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_demo SOURCE OUTPUT\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_demo SOURCE ROM PROJECT\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -230,6 +233,13 @@ int main(int argc, char** argv) {
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(image.data(), 1, image.size(), out) != image.size() || std::fclose(out) != 0) {
       std::fprintf(stderr, "make_demo: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    // The project names the ROM by its full path, as the editor does.
+    const std::string romPath = std::filesystem::absolute(argv[2]).string();
+    std::FILE* project = std::fopen(argv[3], "wb");
+    if (!project || !corvedit::WriteProjectFile(project, romPath) || std::fclose(project) != 0) {
+      std::fprintf(stderr, "make_demo: cannot write %s\n", argv[3]);
       return 1;
     }
   } catch (const std::exception& e) {

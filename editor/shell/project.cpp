@@ -141,18 +141,22 @@ int SaveProject(Session& s) {
   }
   if (paths.ProjectPath.empty()) return 0;
 
-  bool projectSaved = paths.RomPath.size() < kRomPathField &&
-                      WriteFileAtomically(paths.ProjectPath, [&](std::FILE* file) {
-                        char field[kRomPathField] = {};
-                        std::memcpy(field, paths.RomPath.data(), paths.RomPath.size());
-                        return WriteAll(file, ProjectMagic, kProjectMagicSize) &&
-                               WriteAll(file, field, kRomPathField) && s.labels.Save(file) == 0;
-                      });
+  bool projectSaved = WriteFileAtomically(paths.ProjectPath, [&](std::FILE* file) {
+    return WriteProjectFile(file, paths.RomPath, s.labels);
+  });
   if (!projectSaved) {
     s.host.Message(Owner::Frame, "Can't open project for writing.", "Error");
     return -1;
   }
   return 0;
+}
+
+bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBlockIo& labels) {
+  if (romPath.size() >= kRomPathField) return false;
+  char field[kRomPathField] = {};
+  std::memcpy(field, romPath.data(), romPath.size());
+  return WriteAll(file, ProjectMagic, kProjectMagicSize) && WriteAll(file, field, kRomPathField) &&
+         labels.Save(file) == 0;
 }
 
 int ConfirmSaveProject(Session& s) {

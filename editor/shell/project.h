@@ -64,6 +64,10 @@ int CloseCurrentProject(Session& s);
 int NewProject(Session& s, bool clearLabels = true);
 int OpenProject(Session& s);
 int SaveProject(Session& s);
+// The project file's contents: the magic, the ROM path in its 260-byte field (zero-filled)
+// and the label block. False when the path does not fit the field or a write fails.
+bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBlockIo& labels = {});
+
 // Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
 int ConfirmSaveProject(Session& s);
 int SaveProjectAs(Session& s);

@@ -62,5 +62,36 @@ TEST(DemoRom, OpensAsANewProjectWithoutQuestions) {
   CloseProject(session);
 }
 
+// The demo's project file names the ROM and carries the source's labels, so the listing
+// reads with names from the start.
+TEST(DemoRom, ProjectFileBringsTheSourcesLabels) {
+  ClearLabelsAndNotes();
+  AppState app;
+  testing::FakeHost host;
+  NoWindows shell;
+  MappingPlugin plugin;
+  Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
+  host.fileNames = {CORVO_DEMO_DIR "/demo.cvj"};
+  ASSERT_EQ(OpenProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.Paths.RomFileName, "demo.smc");
+
+  EXPECT_EQ(GetLabelValue("Reset"), 0x8000);
+  EXPECT_EQ(GetLabelValue("FarInit"), 0x018000);
+  EXPECT_EQ(GetLabelValue("frame"), 0x10);
+  char line[CORVO_MAX_LINE];
+  uint32_t offset = 0x14;
+  Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
+  EXPECT_STREQ(line, "008014:\t\t204780\t\t\tJSR $ClearRam");
+  offset = 0x1A;
+  Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
+  EXPECT_STREQ(line, "00801A:\t\t22008001\t\tJSR $FarInit");
+  offset = snes2addr(0x018000);
+  Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
+  EXPECT_STREQ(line, "FarInit:\t\t8B\t\t\tPHB");
+  CloseProject(session);
+  ClearLabelsAndNotes();
+}
+
 }  // namespace
 }  // namespace corvedit
