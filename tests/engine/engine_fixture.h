@@ -5,16 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "corvo.h"
+#include "engine_state.h"
 
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    set_aflag(1);
-    set_xflag(1);
-    ClearLabelsAndNotes();
-    set_mapping(0);
-    set_fastrom(0);
-    UnMapAddressConversionDllFunction();
-  }
+  void SetUp() override { corvedit::testing::ResetEngineState(); }
   void TearDown() override { ClearLabelsAndNotes(); }
 };

@@ -11,6 +11,7 @@
 #include "codeview/code_nav.h"
 #include "codeview/code_state.h"
 #include "corvo.h"
+#include "engine_state.h"
 #include "shell/rom.h"
 
 namespace corvedit {
@@ -18,12 +19,7 @@ namespace corvedit {
 class CodeViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_aflag(1);
-    set_xflag(1);
-    ClearLabelsAndNotes();
-    set_mapping(0x20);
-    set_fastrom(0);
-    UnMapAddressConversionDllFunction();
+    corvedit::testing::ResetEngineState(0x20);
     view.StepHistory = std::make_unique<ByteStack>();
     view.CallTrace = std::make_unique<IntStack>();
     view.VisibleLines = 10;

@@ -20,6 +20,22 @@ class NoWindows : public ProjectShell {
 
 const std::string kDemoRom = CORVO_DEMO_DIR "/demo.smc";
 
+// A project session on the demo files, without windows or plug-ins.
+class DemoProject : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearLabelsAndNotes(); }
+  void TearDown() override {
+    CloseProject(session);
+    ClearLabelsAndNotes();
+  }
+
+  AppState app;
+  testing::FakeHost host;
+  NoWindows shell;
+  MappingPlugin plugin;
+  Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
+};
+
 TEST(DemoRom, IsALoRomWithAValidHeaderAndChecksum) {
   auto file = testing::ReadFile(kDemoRom);
   ASSERT_EQ(file.size(), 0x40000u);
@@ -42,13 +58,7 @@ TEST(DemoRom, IsALoRomWithAValidHeaderAndChecksum) {
   EXPECT_EQ(file[0], 0x78);
 }
 
-TEST(DemoRom, OpensAsANewProjectWithoutQuestions) {
-  ClearLabelsAndNotes();
-  AppState app;
-  testing::FakeHost host;
-  NoWindows shell;
-  MappingPlugin plugin;
-  Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
+TEST_F(DemoProject, OpensAsANewProjectWithoutQuestions) {
   host.fileNames = {kDemoRom};
   ASSERT_EQ(NewProject(session), 0);
   EXPECT_TRUE(host.messages.empty());
@@ -59,18 +69,11 @@ TEST(DemoRom, OpensAsANewProjectWithoutQuestions) {
   uint32_t offset = 0;
   Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
   EXPECT_STREQ(line, "008000:\t\t78\t\t\tSEI");
-  CloseProject(session);
 }
 
 // The demo's project file names the ROM and carries the source's labels, so the listing
 // reads with names from the start.
-TEST(DemoRom, ProjectFileBringsTheSourcesLabels) {
-  ClearLabelsAndNotes();
-  AppState app;
-  testing::FakeHost host;
-  NoWindows shell;
-  MappingPlugin plugin;
-  Session session{app, host, shell, plugin, CORVO_DEMO_DIR "/no-plugins"};
+TEST_F(DemoProject, ProjectFileBringsTheSourcesLabels) {
   host.fileNames = {CORVO_DEMO_DIR "/demo.cvj"};
   ASSERT_EQ(OpenProject(session), 0);
   EXPECT_TRUE(host.messages.empty());
@@ -89,8 +92,6 @@ TEST(DemoRom, ProjectFileBringsTheSourcesLabels) {
   offset = snes2addr(0x018000);
   Disassemble(app.rom.RomImage.data(), app.rom.RomSize, &offset, 1, line);
   EXPECT_STREQ(line, "FarInit:\t\t8B\t\t\tPHB");
-  CloseProject(session);
-  ClearLabelsAndNotes();
 }
 
 }  // namespace

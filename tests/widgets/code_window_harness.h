@@ -12,6 +12,7 @@
 #include "fake_host.h"
 #include "codeview/code_window.h"
 #include "corvo.h"
+#include "engine_state.h"
 #include "shell/app_state.h"
 
 namespace corvedit {
@@ -24,12 +25,7 @@ struct CodeWindowHarness {
 
   // Engine state as at program start, LoROM, and an image of NOPs.
   explicit CodeWindowHarness(uint32_t size = 0x20000) {
-    set_aflag(1);
-    set_xflag(1);
-    ClearLabelsAndNotes();
-    set_mapping(0x20);
-    set_fastrom(0);
-    UnMapAddressConversionDllFunction();
+    corvedit::testing::ResetEngineState(0x20);
     app.rom.RomImage.assign(size, 0xEA);
     app.rom.RomSize = size;
     ResetViews(app);
