@@ -18,7 +18,7 @@ HexValueDialog::HexValueDialog(Host& host, const std::string& title, int maxDigi
   setPalette(grey);
   setAutoFillBackground(true);
 
-  // The controls of the original template: edit 101 above, "Cancel" (2) on the left and the
+  // The prompt's controls by id: edit 101 above, "Cancel" (2) on the left and the
   // default "OK" (1) on the right; tab order edit, OK, Cancel.
   m_edit->setObjectName("101");
   m_edit->setMaxLength(maxDigits);
