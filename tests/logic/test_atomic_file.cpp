@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/atomic_file.h"
@@ -76,12 +77,27 @@ TEST_F(AtomicFileTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFileIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   WriteFile(dir / "rom.smc", {1, 2, 3});
-  fs::permissions(dir / "rom.smc", fs::perms::owner_read);
-  EXPECT_FALSE(WriteBytes(dir / "rom.smc", {4, 5}));
-  EXPECT_EQ(ReadFile(dir / "rom.smc"), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"rom.smc"}));
+  fs::permissions(dir / "rom.smc", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto refusedAndKept = [this] {
+    return !WriteBytes(dir / "rom.smc", {4, 5}) &&
+           ReadFile(dir / "rom.smc") == std::vector<uint8_t>{1, 2, 3} &&
+           Entries() == std::vector<std::string>{"rom.smc"};
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(refusedAndKept());
+    return;
+  }
+  // The superuser may write any file, so the check runs as an ordinary user in a child
+  // process, in a folder that user may write.
+  fs::permissions(dir, fs::perms::all);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
+        std::_Exit(refusedAndKept() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
