@@ -7,12 +7,13 @@
 
 #include "codeview/code_nav.h"
 #include "codeview/code_state.h"
+#include "corvo.h"
 #include "shell/rom.h"
 
 namespace corvedit {
 
 // Characters read back from the editor per column (label, bytes, instruction).
-inline constexpr int kLabelFieldChars = 12;
+inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
 inline constexpr int kBytesFieldChars = 8;
 inline constexpr int kInstructionFieldChars = 14;
 // Longest field the editor is filled with.

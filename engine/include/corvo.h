@@ -26,6 +26,9 @@ inline constexpr int CORVO_MAX_LINE = 64;
 // Size of the text block resolve_label returns (release it with std::free).
 inline constexpr int CORVO_LABEL_TEXT = 20;
 
+// Longest label name the editor creates and a project file's label block holds.
+inline constexpr int CORVO_MAX_NAME = 12;
+
 // Capacities of the label tables and of the width-note list.
 inline constexpr int CORVO_MAX_LABELS = 500;
 inline constexpr int CORVO_MAX_NOTES = 50000;

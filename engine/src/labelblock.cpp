@@ -19,7 +19,7 @@ namespace corvo {
 namespace {
 
 // The editor creates names of at most 12 characters; the listing is laid out for them.
-constexpr std::size_t kMaxNameLength = 12;
+constexpr std::size_t kMaxNameLength = CORVO_MAX_NAME;
 
 constexpr int kValueBytes[3] = {1, 2, 4};  // direct page, absolute, long
 

@@ -73,8 +73,10 @@ const LineCase kEdgeCases[] = {
     {"LD", false, {}},
 };
 
-TEST_F(EngineTest, ParseAsmEdgeCases) {
-  for (const LineCase& c : kEdgeCases) {
+// Each line assembles to its bytes, or matches no row and leaves byte 1 untouched.
+template <std::size_t N>
+void ExpectLines(const LineCase (&cases)[N]) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
     const Assembled a = Assemble(c.line);
     if (c.matches) {
@@ -86,6 +88,8 @@ TEST_F(EngineTest, ParseAsmEdgeCases) {
     }
   }
 }
+
+TEST_F(EngineTest, ParseAsmEdgeCases) { ExpectLines(kEdgeCases); }
 
 // Further lines: other prefixes with decimal and binary operands, mixed case, bad digits.
 const LineCase kMoreLines[] = {
@@ -107,19 +111,7 @@ const LineCase kMoreLines[] = {
     {"LDA $12,y", false, {}},
 };
 
-TEST_F(EngineTest, ParseAsmFurtherLines) {
-  for (const LineCase& c : kMoreLines) {
-    SCOPED_TRACE(c.line);
-    const Assembled a = Assemble(c.line);
-    if (c.matches) {
-      ASSERT_EQ(a.result, 0);
-      EXPECT_EQ(Instruction(a), c.bytes);
-    } else {
-      EXPECT_EQ(a.result, -1);
-      EXPECT_EQ(a.out[1], kUntouched);
-    }
-  }
-}
+TEST_F(EngineTest, ParseAsmFurtherLines) { ExpectLines(kMoreLines); }
 
 TEST_F(EngineTest, ParseAsmWritesLengthAndOperandEvenWithoutARow) {
   const Assembled a = Assemble("BNE $8012");

@@ -25,6 +25,14 @@ std::vector<uint8_t> Bytes(const Rom& rom, uint32_t offset, int count) {
 void Type(LineEditor* editor, const QString& text) { QTest::keyClicks(editor, text); }
 void Enter(LineEditor* editor) { QTest::keyClick(editor, Qt::Key_Return); }
 
+// Opens the window and clicks a field of a line, as the user does to start typing there.
+LineEditor* OpenEditorAt(CodeWindowHarness& h, int x, int line) {
+  CodeWindow* w = h.Open();
+  if (!w) return nullptr;
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, LineY(line)));
+  return w->Editor();
+}
+
 }  // namespace
 
 class TestLineEditor : public QObject {
@@ -46,10 +54,8 @@ class TestLineEditor : public QObject {
 void TestLineEditor::bytesEAEAGiveTwoNopLines() {
   CodeWindowHarness h;
   h.Put(0, {0xAD, 0x34, 0x12});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kBytesX, 0);
+  QVERIFY(editor);
   QCOMPARE(editor->selectedText(), QStringLiteral("AD3412"));
   Type(editor, "EAEA");
   QCOMPARE(editor->text(), QStringLiteral("EAEA"));
@@ -87,10 +93,9 @@ void TestLineEditor::eightDigitsWriteFourBytes() {
 
 void TestLineEditor::bytesColumnSwallowsOtherCharacters() {
   CodeWindowHarness h;
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(2)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kBytesX, 2);
+  QVERIFY(editor);
+  CodeWindow* w = h.window;
   Type(editor, "EXG1z# 9f");
   QCOMPARE(editor->text(), QStringLiteral("E19f"));
   QTest::keyClick(editor, Qt::Key_Backspace);
@@ -104,10 +109,8 @@ void TestLineEditor::bytesColumnSwallowsOtherCharacters() {
 void TestLineEditor::instructionLongerThanTheOldOne() {
   CodeWindowHarness h;
   h.Put(0, {0xA5, 0x10, 0xA5, 0x20});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
   QCOMPARE(editor->selectedText(), QStringLiteral("LDA $10"));
   QCOMPARE(editor->geometry(), QRect(336, 0, 200, 20));
   Type(editor, "LDA #$1234");
@@ -120,10 +123,9 @@ void TestLineEditor::instructionLongerThanTheOldOne() {
 void TestLineEditor::instructionThatDoesNotAssembleIsRedAndBeeps() {
   CodeWindowHarness h;
   h.Put(0, {0xA5, 0x10});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
+  CodeWindow* w = h.window;
   const QColor black(0, 0, 0);
   const QColor red(255, 0, 0);
   QCOMPARE(editor->palette().color(QPalette::Text), black);
@@ -153,10 +155,8 @@ void TestLineEditor::instructionThatDoesNotAssembleIsRedAndBeeps() {
 
 void TestLineEditor::unchangedLabelWithItsColon() {
   CodeWindowHarness h;
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kLabelX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kLabelX, 0);
+  QVERIFY(editor);
   QCOMPARE(editor->selectedText(), QStringLiteral("008000:"));
   QCOMPARE(editor->geometry(), QRect(0, 0, 104, 20));
   Enter(editor);
@@ -188,10 +188,8 @@ void TestLineEditor::functionKeysReleasedInTheEditorFollow() {
   CodeWindowHarness h;
   h.Put(0, {0x4C, 0x00, 0x90});       // 008000 JMP $9000 -> 1000
   h.Put(0x1000, {0x20, 0x00, 0xA0});  // 009000 JSR $A000 -> 2000
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
   QTest::keyPress(editor, Qt::Key_F2);
   QCOMPARE(h.app.code.CodeTop, 0);  // the release does it
   QTest::keyRelease(editor, Qt::Key_F2);
@@ -208,10 +206,8 @@ void TestLineEditor::functionKeysReleasedInTheEditorFollow() {
 void TestLineEditor::clipboardAndUndoWork() {
   CodeWindowHarness h;
   h.Put(0, {0xAD, 0x34, 0x12});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
-  LineEditor* editor = w->Editor();
+  LineEditor* editor = OpenEditorAt(h, kBytesX, 0);
+  QVERIFY(editor);
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
