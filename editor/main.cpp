@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "corvo.h"
-#include "shell/app_state.h"
+#include "model/app_state.h"
 #include "shell/frame_window.h"
 #include "shell/project_window.h"
 #include "shell/qt_host.h"

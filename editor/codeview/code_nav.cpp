@@ -5,6 +5,7 @@
 
 #include "codeview/code_geometry.h"
 #include "common/numbers.h"
+#include "model/control_flow.h"
 #include "corvo.h"
 
 namespace corvedit {
@@ -24,15 +25,6 @@ void PushCall(CodeView& view, int32_t top) {
   if (view.CallTrace) view.CallTrace->Push(top);
 }
 
-// `count` little-endian bytes at file offset q, when all of them lie inside the image.
-std::optional<uint32_t> ReadLittle(const Rom& rom, uint64_t q, int count) {
-  const uint64_t size = CodeImageSize(rom);
-  if (q >= size || size - q < static_cast<uint64_t>(count)) return std::nullopt;
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | rom.RomImage[q + i];
-  return value;
-}
-
 // The SB_LINEUP step: back by the length last stepped over, or by a guess when the history
 // is empty. A candidate that would start before offset 0 is not examined.
 void StepCodeUp(CodeView& view, const Rom& rom) {
@@ -44,7 +36,7 @@ void StepCodeUp(CodeView& view, const Rom& rom) {
   for (int i = 1; i <= 4; ++i) {
     if (view.CodeTop - i < 0) break;
     const auto candidate = static_cast<uint32_t>(view.CodeTop - i);
-    if (next_bytes(rom.RomImage.data(), CodeImageSize(rom), candidate) == i) {
+    if (next_bytes(rom.RomImage.data(), ImageSize(rom), candidate) == i) {
       view.CodeTop -= i;
       return;
     }
@@ -61,35 +53,21 @@ CodeUpdate ClampAndRefresh(CodeView& view, const Rom& rom) {
 
 }  // namespace
 
-uint32_t CodeImageSize(const Rom& rom) {
-  return static_cast<uint32_t>(std::min<uint64_t>(rom.RomSize, rom.RomImage.size()));
-}
-
 uint32_t CodeTopLimit(const CodeView& view, const Rom& rom) {
   const int64_t span = int64_t{16} * std::max(view.VisibleLines, 0);
-  const int64_t size = CodeImageSize(rom);
+  const int64_t size = ImageSize(rom);
   return size > span ? static_cast<uint32_t>(size - span) : 0;
 }
 
 ShownWidths RefreshCodeLines(CodeView& view, const Rom& rom) {
-  const uint32_t size = CodeImageSize(rom);
+  const uint32_t size = ImageSize(rom);
   const unsigned char* image = rom.RomImage.data();
   int a = get_aflag();
   int x = get_xflag();
 
   // A REP or SEP on the top line decides the widths shown for the place the view is at.
   const auto top = static_cast<uint32_t>(view.CodeTop);
-  if (view.CodeTop >= 0 && top < size && size - top >= 2) {
-    const uint8_t opcode = image[top];
-    const uint8_t bits = image[top + 1];
-    if (opcode == 0xC2) {
-      if (bits & 0x20) a = 0;
-      if (bits & 0x10) x = 0;
-    } else if (opcode == 0xE2) {
-      if (bits & 0x20) a = 1;
-      if (bits & 0x10) x = 1;
-    }
-  }
+  if (view.CodeTop >= 0 && top < size && size - top >= 2) corvo_width_step(image[top], image[top + 1], &a, &x);
 
   uint32_t p = top;
   const int count = std::min(view.VisibleLines + 1, kMaxCodeLines);
@@ -114,7 +92,7 @@ int ClampCodeTop(CodeView& view, const Rom& rom) {
 
 void StepCodeDown(CodeView& view, const Rom& rom) {
   const int length =
-      next_bytes(rom.RomImage.data(), CodeImageSize(rom), static_cast<uint32_t>(view.CodeTop));
+      next_bytes(rom.RomImage.data(), ImageSize(rom), static_cast<uint32_t>(view.CodeTop));
   view.CodeTop += length;
   PushStep(view, length);
 }
@@ -141,7 +119,7 @@ CodeUpdate ScrollCode(CodeView& view, const Rom& rom, ScrollRequest request, int
       // The thumb's share of the image, on a 0x8000-byte boundary; the thumb stays where it
       // is held, so the clamp of the other requests does not run.
       const auto t = static_cast<uint32_t>(std::clamp(thumb, 0, 100));
-      uint32_t top = FixedMul(t * 65536 / 100, CodeImageSize(rom)) & ~uint32_t{0x7FFF};
+      uint32_t top = FixedMul(t * 65536 / 100, ImageSize(rom)) & ~uint32_t{0x7FFF};
       top = std::min(top, CodeTopLimit(view, rom));
       view.CodeTop = static_cast<int32_t>(top);
       CodeUpdate update;
@@ -184,85 +162,43 @@ CodeUpdate DecrementCode(CodeView& view, const Rom& rom) {
 }
 
 bool IsFollowableOpcode(uint8_t opcode) {
-  switch (opcode) {
-    case 0x10: case 0x30: case 0x50: case 0x70: case 0x80:
-    case 0x90: case 0xB0: case 0xD0: case 0xF0:  // 8-bit branches
-    case 0x82:                                    // BRL
-    case 0x4C: case 0x20:                         // JMP, JSR absolute
-    case 0x5C: case 0x22:                         // JMP, JSR long
-    case 0x6C:                                    // JMP (absolute)
-    case 0x7C: case 0xFC:                         // JMP, JSR (absolute,X)
-    case 0x60: case 0x6B:                         // RTS, RTL
-      return true;
-    default:
-      return false;
-  }
+  const FlowRow* row = FlowRowOf(opcode);
+  return row && row->view;
 }
 
 int LineOpcode(const CodeView& view, const Rom& rom, int line) {
   if (line < 0 || line >= kMaxCodeLines) return -1;
   const int32_t offset = view.LineTable[line].offset;
-  if (offset < 0 || static_cast<uint32_t>(offset) >= CodeImageSize(rom)) return -1;
+  if (offset < 0 || static_cast<uint32_t>(offset) >= ImageSize(rom)) return -1;
   return rom.RomImage[offset];
 }
 
 void FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine) {
-  if (offset >= CodeImageSize(rom)) return;
-  const uint8_t opcode = rom.RomImage[offset];
+  if (offset >= ImageSize(rom)) return;
+  const FlowRow* row = FlowRowOf(rom.RomImage[offset]);
+  const bool returns = row && row->kind == FlowKind::Return;
   const int32_t old = view.CodeTop;
 
   // The way back is the current top line, not the call's own address; it is recorded for
   // any instruction, before the target is known.
-  if (asSubroutine == 1 && opcode != 0x60 && opcode != 0x6B) PushCall(view, view.CodeTop);
+  if (asSubroutine == 1 && !returns) PushCall(view, view.CodeTop);
+  if (!row || !row->view) return;
 
-  // Absolute operands and pointers stay in the bank of the followed line.
-  const uint32_t bank = addr2snes(offset) & 0xFF0000;
-  std::optional<int64_t> target;
-  switch (opcode) {
-    case 0x10: case 0x30: case 0x50: case 0x70: case 0x80:
-    case 0x90: case 0xB0: case 0xD0: case 0xF0:
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 1))
-        target = int64_t{offset} + 2 + static_cast<int8_t>(*operand);
-      break;
-    case 0x82:
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 2))
-        target = int64_t{offset} + 3 + static_cast<int16_t>(*operand);
-      break;
-    case 0x4C:
-    case 0x20:
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 2)) target = snes2addr(bank | *operand);
-      break;
-    case 0x5C:
-    case 0x22:
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 3)) target = snes2addr(*operand);
-      break;
-    case 0x6C:
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 2)) {
-        const uint32_t pointer = snes2addr(bank | *operand);
-        if (auto word = ReadLittle(rom, pointer, 2)) target = snes2addr(bank | *word);
-      }
-      break;
-    case 0x7C:
-    case 0xFC:
-      // A cut-off instruction has no table to index, so X is not asked for.
-      if (auto operand = ReadLittle(rom, offset + uint64_t{1}, 2)) {
-        const std::optional<uint32_t> x = host.AskHexValue(Owner::CodeView, "Enter X Value", 4);
-        if (!x) return;
-        const uint32_t pointer = snes2addr(bank | *operand);
-        if (auto word = ReadLittle(rom, uint64_t{pointer} + *x, 2)) target = snes2addr(bank | *word);
-      }
-      break;
-    case 0x60:
-    case 0x6B: {
-      const int back = PopCall(view);
-      if (back != -1) view.CodeTop = back;
-      ClearSteps(view);
-      break;
-    }
-    default:
-      break;
+  if (returns) {
+    const int back = PopCall(view);
+    if (back != -1) view.CodeTop = back;
+    ClearSteps(view);
+    return;
   }
-  if (target) view.CodeTop = static_cast<int32_t>(*target);
+  uint32_t x = 0;
+  // A cut-off instruction has no table to index, so X is not asked for.
+  if (row->operand == FlowOperand::IndexedIndirect && FlowOperandInside(rom, offset, *row)) {
+    const std::optional<uint32_t> asked = host.AskHexValue(Owner::CodeView, "Enter X Value", 4);
+    if (!asked) return;
+    x = *asked;
+  }
+  if (const std::optional<int64_t> target = FlowTarget(rom, offset, *row, x))
+    view.CodeTop = static_cast<int32_t>(*target);
   if (view.CodeTop != old) ClearSteps(view);
 }
 
@@ -345,7 +281,8 @@ bool RightClickFollow(CodeView& view, const Rom& rom, Host& host, int x, int y, 
   const int line = CodeHitTest(x, y).line;
   const int opcode = LineOpcode(view, rom, line);
   if (opcode < 0) return false;
-  const bool call = opcode == 0x20 || opcode == 0x22 || opcode == 0xFC;
+  const FlowRow* row = FlowRowOf(static_cast<uint8_t>(opcode));
+  const bool call = row && row->kind == FlowKind::Call;
   FollowLine(view, rom, host, static_cast<uint32_t>(view.LineTable[line].offset), call ? 1 : 0);
   CodeUpdate result;
   result.thumb = ClampCodeTop(view, rom);
@@ -356,7 +293,7 @@ bool RightClickFollow(CodeView& view, const Rom& rom, Host& host, int x, int y, 
 }
 
 int CodeViewGoTo(CodeView& view, const Rom& rom, uint32_t offset, ShownWidths* shown) {
-  if (offset >= CodeImageSize(rom)) return -1;
+  if (offset >= ImageSize(rom)) return -1;
   view.CodeTop = static_cast<int32_t>(offset);
   ClearSteps(view);
   const ShownWidths widths = RefreshCodeLines(view, rom);

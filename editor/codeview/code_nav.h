@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "codeview/code_state.h"
+#include "model/code_state.h"
 #include "common/host.h"
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 
@@ -28,9 +28,6 @@ struct CodeUpdate {
   int thumb = kThumbUnchanged;
   ShownWidths widths;
 };
-
-// The bytes of the image that may be read: RomImage, bounded by RomSize.
-uint32_t CodeImageSize(const Rom& rom);
 
 // The highest CodeTop scrolling reaches: RomSize - 16 x VisibleLines, or 0 for an image not
 // larger than that.

@@ -17,10 +17,10 @@
 #include "codeview/hand_cursor.h"
 #include "codeview/line_edit.h"
 #include "codeview/line_editor.h"
-#include "codeview/listing_font.h"
+#include "widgets/listing_font.h"
 #include "common/host.h"
-#include "shell/app_state.h"
-#include "shell/command_actions.h"
+#include "model/app_state.h"
+#include "model/command_actions.h"
 
 namespace corvedit {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "codeview/code_nav.h"
-#include "shell/commands.h"
+#include "model/commands.h"
 
 class QAction;
 class QScrollBar;

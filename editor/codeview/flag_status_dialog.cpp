@@ -6,15 +6,10 @@
 #include <QRadioButton>
 
 #include "codeview/code_nav.h"
+#include "widgets/dialog_style.h"
 
 namespace corvedit {
 namespace {
-
-// Dialog units of an 8-point "MS Sans Serif" dialog: a quarter of a 6-pixel average
-// character across, an eighth of a 13-pixel line down.
-QRect DialogUnits(int x, int y, int w, int h) {
-  return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
-}
 
 QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* parent) {
   auto* radio = new QRadioButton(text, parent);
@@ -29,11 +24,7 @@ FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(o
   setWindowTitle(QStringLiteral("Flag Status"));
   setModal(true);
   setFixedSize(DialogUnits(0, 0, 155, 65).size());
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
-  setPalette(grey);
-  setAutoFillBackground(true);
+  ApplyDialogGrey(this);
 
   auto* aBox = new QGroupBox(QStringLiteral("A Status"), this);
   aBox->setGeometry(DialogUnits(7, 3, 78, 25));

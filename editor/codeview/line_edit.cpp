@@ -4,29 +4,17 @@
 #include <cstring>
 
 #include "codeview/code_geometry.h"
+#include "common/numbers.h"
 #include "corvo.h"
 
 namespace corvedit {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The file offset the commit writes at, when the selected line has an instruction under it.
 int64_t SelectedOffset(const CodeView& view, const Rom& rom) {
   if (view.SelectedLine < 0 || view.SelectedLine >= kMaxCodeLines) return -1;
   if (LineOpcode(view, rom, view.SelectedLine) < 0) return -1;
   return view.LineTable[view.SelectedLine].offset;
-}
-
-// Writes bytes from `offset` on, dropping those that would fall past the end of the image.
-void WriteInside(Rom& rom, int64_t offset, const uint8_t* bytes, int count) {
-  const int64_t size = CodeImageSize(rom);
-  for (int i = 0; i < count && offset + i < size; ++i) rom.RomImage[offset + i] = bytes[i];
 }
 
 // ParseASM output for the first 14 characters, or false when no row matched.
@@ -63,7 +51,7 @@ bool SelectedLineEditable(const CodeView& view, const Rom& rom) { return Selecte
 
 bool BytesColumnSwallows(char32_t c) {
   if (c < 0x20 || c == 0x7F) return false;
-  return c >= 0x80 || HexDigit(static_cast<char>(c)) < 0;
+  return c >= 0x80 || HexDigitValue(static_cast<char>(c)) < 0;
 }
 
 bool InstructionAssembles(const std::string& text) {
@@ -87,18 +75,18 @@ CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text)
       uint8_t bytes[kBytesFieldChars / 2];
       const int count = static_cast<int>(digits.size() / 2);  // an odd last digit is ignored
       for (int i = 0; i < count; ++i) {
-        const int high = HexDigit(digits[2 * i]);
-        const int low = HexDigit(digits[2 * i + 1]);
+        const int high = HexDigitValue(digits[2 * i]);
+        const int low = HexDigitValue(digits[2 * i + 1]);
         bytes[i] = high >= 0 && low >= 0 ? static_cast<uint8_t>(high << 4 | low) : 0xFF;
       }
-      WriteInside(rom, offset, bytes, count);
+      WriteImage(rom, static_cast<uint64_t>(offset), bytes, static_cast<size_t>(count));
       return CommitResult::Written;
     }
     case kColumnInstruction: {
       unsigned char out[8];
       if (!Assemble(text, out)) return CommitResult::Refused;
       const int length = std::clamp<int>(out[0], 0, 7);
-      WriteInside(rom, offset, out + 1, length);
+      WriteImage(rom, static_cast<uint64_t>(offset), out + 1, static_cast<size_t>(length));
       return CommitResult::Written;
     }
     default:

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "codeview/code_nav.h"
-#include "codeview/code_state.h"
+#include "model/code_state.h"
 #include "corvo.h"
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 
 #include "codeview/code_geometry.h"
-#include "codeview/code_state.h"
+#include "model/code_state.h"
 #include "codeview/line_edit.h"
-#include "codeview/listing_font.h"
+#include "widgets/listing_font.h"
 
 namespace corvedit {
 

@@ -6,7 +6,7 @@
 
 #include <QLineEdit>
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 namespace corvedit {
 

@@ -4,10 +4,7 @@ namespace corvedit {
 namespace {
 
 int DigitValue(char c, uint32_t base) {
-  int digit = -1;
-  if (c >= '0' && c <= '9') digit = c - '0';
-  else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  const int digit = HexDigitValue(c);
   return digit >= 0 && static_cast<uint32_t>(digit) < base ? digit : -1;
 }
 

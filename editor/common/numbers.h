@@ -5,6 +5,14 @@
 
 namespace corvedit {
 
+// The value 0 to 15 of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Reads the whole zero-terminated text as hexadecimal (0-9, a-f, A-F), value = value * 16 +
 // digit in 32-bit arithmetic, so leading digits beyond eight are shifted out. Any other
 // character returns -1 at once and leaves *result unwritten; otherwise stores the value and

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/hex_value.h"
+#include "widgets/dialog_style.h"
 
 namespace corvedit {
 
@@ -13,10 +14,7 @@ HexValueDialog::HexValueDialog(Host& host, const std::string& title, int maxDigi
     : QDialog(owner), m_host(host), m_edit(new QLineEdit(this)) {
   setWindowTitle(QString::fromStdString(title));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  setPalette(grey);
-  setAutoFillBackground(true);
+  ApplyDialogGrey(this);
 
   // The prompt's controls by id: edit 101 above, "Cancel" (2) on the left and the
   // default "OK" (1) on the right; tab order edit, OK, Cancel.

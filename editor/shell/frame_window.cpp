@@ -8,7 +8,7 @@
 
 #include "codeview/code_window.h"
 #include "shell/about_dialog.h"
-#include "shell/command_table.h"
+#include "model/command_table.h"
 #include "shell/help_window.h"
 #include "shell/project_window.h"
 #include "shell/rom_info_dialog.h"

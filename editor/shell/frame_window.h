@@ -10,8 +10,8 @@
 #include <QPointer>
 
 #include "common/host.h"
-#include "shell/app_state.h"
-#include "shell/command_actions.h"
+#include "model/app_state.h"
+#include "model/command_actions.h"
 #include "shell/help_window.h"
 #include "shell/mapping_plugin.h"
 #include "shell/project.h"

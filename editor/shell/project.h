@@ -6,7 +6,7 @@
 
 #include "common/host.h"
 #include "corvo.h"
-#include "shell/app_state.h"
+#include "model/app_state.h"
 #include "shell/mapping_plugin.h"
 
 namespace corvedit {

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "shell/command_table.h"
+#include "model/command_table.h"
 
 namespace corvedit {
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 class QTreeWidget;
 

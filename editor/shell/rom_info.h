@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/rom_info.h"
+#include "widgets/dialog_style.h"
 
 namespace corvedit {
 
@@ -13,11 +14,7 @@ RomInfoDialog::RomInfoDialog(const Rom& rom, const std::string& romFileName, QWi
     : QDialog(owner) {
   setWindowTitle("Rom Info...");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
-  setPalette(grey);
-  setAutoFillBackground(true);
+  ApplyDialogGrey(this);
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setFamily("Courier New");
   font.setStyleHint(QFont::TypeWriter);

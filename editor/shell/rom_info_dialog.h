@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

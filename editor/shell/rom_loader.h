@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/host.h"
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

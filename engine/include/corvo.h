@@ -62,6 +62,16 @@ CORVO_API const CorvoOpcode* get_OpcodeTable();
 // a width note at that offset. At or past `size` it returns 1 and reads nothing.
 CORVO_API int next_bytes(const unsigned char* image, uint32_t size, uint32_t offset);
 
+// The width step of REP (0xC2) and SEP (0xE2): REP clears the width bits its operand names
+// (16 bits), SEP sets them (8 bits); bit 5 is A, bit 4 is X. Any other opcode leaves *a and
+// *x alone. The one place this rule is written; it exports nothing.
+inline void corvo_width_step(uint8_t opcode, uint8_t operand, int* a, int* x) {
+  if (opcode != 0xC2 && opcode != 0xE2) return;
+  const int value = opcode == 0xE2 ? 1 : 0;
+  if (operand & 0x20) *a = value;
+  if (operand & 0x10) *x = value;
+}
+
 // aflag and xflag: 1 (any nonzero) = 8 bits, 0 = 16 bits. Both start at 1.
 CORVO_API int get_aflag();
 CORVO_API void set_aflag(int value);

@@ -19,13 +19,11 @@ struct Text {
 };
 
 void TrackWidths(uint8_t opcode, uint8_t operand) {
-  if (opcode == 0xC2) {  // REP clears the width bits it names: 16 bits
-    if (operand & 0x10) set_xflag(0);
-    if (operand & 0x20) set_aflag(0);
-  } else if (opcode == 0xE2) {  // SEP sets them: 8 bits
-    if (operand & 0x10) set_xflag(1);
-    if (operand & 0x20) set_aflag(1);
-  }
+  int a = get_aflag();
+  int x = get_xflag();
+  corvo_width_step(opcode, operand, &a, &x);
+  set_aflag(a);
+  set_xflag(x);
 }
 
 }  // namespace

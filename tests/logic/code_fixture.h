@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "codeview/code_nav.h"
-#include "codeview/code_state.h"
+#include "model/code_state.h"
 #include "corvo.h"
 #include "engine_state.h"
-#include "shell/rom.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

@@ -5,7 +5,7 @@
 #include "corvo.h"
 #include "common/file_filters.h"
 #include "dialogs/hex_value.h"
-#include "shell/command_table.h"
+#include "model/command_table.h"
 #include "shell/opcode_reference.h"
 
 namespace corvedit {

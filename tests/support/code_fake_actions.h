@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/command_actions.h"
+#include "model/command_actions.h"
 
 namespace corvedit {
 

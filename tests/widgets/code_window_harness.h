@@ -13,7 +13,7 @@
 #include "codeview/code_window.h"
 #include "corvo.h"
 #include "engine_state.h"
-#include "shell/app_state.h"
+#include "model/app_state.h"
 
 namespace corvedit {
 

@@ -1,4 +1,4 @@
-#include "codeview/code_state.h"
+#include "model/code_state.h"
 
 namespace corvedit {
 

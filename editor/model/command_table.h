@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 namespace corvedit {
 

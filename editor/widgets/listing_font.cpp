@@ -1,4 +1,4 @@
-#include "codeview/listing_font.h"
+#include "widgets/listing_font.h"
 
 namespace corvedit {
 

@@ -1,4 +1,4 @@
-#include "shell/command_table.h"
+#include "model/command_table.h"
 
 namespace corvedit {
 namespace {

@@ -2,9 +2,9 @@
 // passed by reference to the operations (a test builds its own).
 #pragma once
 
-#include "codeview/code_state.h"
-#include "shell/project_state.h"
-#include "shell/rom.h"
+#include "model/code_state.h"
+#include "model/project_state.h"
+#include "model/rom.h"
 
 namespace corvedit {
 

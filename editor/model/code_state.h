@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "codeview/stacks.h"
+#include "model/stacks.h"
 #include "corvo.h"
 
 namespace corvedit {

@@ -3,7 +3,7 @@
 // window, the views) enable and check commands through this interface.
 #pragma once
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 class QAction;
 

@@ -1,4 +1,4 @@
-#include "shell/app_state.h"
+#include "model/app_state.h"
 
 namespace corvedit {
 

@@ -2,8 +2,11 @@
 // is the first byte after any copier header).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace corvedit {
@@ -18,5 +21,18 @@ struct Rom {
   std::array<uint8_t, kRomHeaderSize> RomHeader{};  // the header position tried last
   int HiRomFlag = 0;                  // 0 LoROM, 1 HiROM
 };
+
+// The bytes of the image that may be read: RomImage, bounded by RomSize.
+inline uint32_t ImageSize(const Rom& rom) {
+  return static_cast<uint32_t>(std::min<uint64_t>(rom.RomSize, rom.RomImage.size()));
+}
+
+// `count` (1 to 4) little-endian bytes at file offset `offset`, when all of them lie inside
+// the image.
+std::optional<uint32_t> ReadImage(const Rom& rom, uint64_t offset, int count);
+
+// The one way the editor changes the image: writes `count` bytes from `offset` on, dropping
+// those that would fall past its end. Returns how many were written.
+size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count);
 
 }  // namespace corvedit

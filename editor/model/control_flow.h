@@ -1,0 +1,51 @@
+// Control flow beside the opcodes: which instructions branch, jump, call or return, how each
+// finds its target, and which of them the Code view's follow and the code dump take. Every
+// rule that asks "is this a call?" or "where does this go?" reads this one table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "model/rom.h"
+
+namespace corvedit {
+
+enum class FlowKind : uint8_t { Branch, Jump, Call, Return };
+
+// How the target is found, from the instruction's file offset o and its operand bytes.
+enum class FlowOperand : uint8_t {
+  Relative8,        // o + 2 + the signed operand byte
+  Relative16,       // o + 3 + the signed operand word
+  Absolute,         // snes2addr(bank | w), bank being the instruction's own bank
+  Long,             // snes2addr(l)
+  Indirect,         // snes2addr(bank | the word at snes2addr(bank | w))
+  IndexedIndirect,  // as Indirect, the word read X bytes further on
+  IndirectLong,     // snes2addr(the 24-bit value at snes2addr(bank | w))
+  Stacked,          // where the matching call left off: not in the instruction
+};
+
+struct FlowRow {
+  uint8_t opcode;
+  FlowKind kind;
+  FlowOperand operand;
+  bool view;  // followed by the Code view (Follow Jump, Follow Subroutine, right click, hover)
+  bool dump;  // followed by the code dump's "Follow Jumps"
+};
+
+// The row of an opcode, or nullptr for one that does not change the flow.
+const FlowRow* FlowRowOf(uint8_t opcode);
+std::span<const FlowRow> ControlFlowTable();
+
+// Number of operand bytes the target computation reads after the opcode (0 for Stacked).
+int FlowOperandBytes(FlowOperand operand);
+
+// Whether the instruction at `offset` has all its operand bytes inside the image.
+bool FlowOperandInside(const Rom& rom, uint32_t offset, const FlowRow& row);
+
+// The file offset the instruction at `offset` goes to; `x` is added to the pointer of the
+// indexed forms. Relative targets may fall before 0 or past the image; nothing when the
+// operand or a pointer does not lie wholly inside the image, and for Stacked.
+std::optional<int64_t> FlowTarget(const Rom& rom, uint32_t offset, const FlowRow& row, uint32_t x = 0);
+
+}  // namespace corvedit
