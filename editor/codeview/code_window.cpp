@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
 #include <cstring>
@@ -33,6 +34,9 @@ constexpr Command kViewCommands[9] = {
 };
 
 constexpr int kCreationHeight = 300;
+// A wheel notch is 120 units of angle and scrolls the listing by three lines.
+constexpr int kWheelNotch = 120;
+constexpr int kLinesPerNotch = 3;
 const QColor kTextColour(0, 0, 0);
 const QColor kHoverColour(0, 0, 255);
 const QColor kBackground(255, 255, 255);
@@ -78,10 +82,12 @@ CodeWindow::CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidg
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &CodeWindow::OnScrollValueChanged);
+  m_scrollBar->installEventFilter(this);
 
   m_editor = new LineEditor(m_app.code, this);
   connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
   connect(m_editor, &LineEditor::commandKeyReleased, this, &CodeWindow::HandleCommand);
+  m_editor->installEventFilter(this);
 
   for (size_t i = 0; i < std::size(kViewCommands); ++i) {
     m_actions[i] = actions.Action(kViewCommands[i]);
@@ -190,6 +196,10 @@ int CodeWindow::GoTo(uint32_t offset) {
   ShownWidths widths;
   if (CodeViewGoTo(m_app.code, m_app.rom, offset, &widths) != 0) return -1;
   ShowWidths(widths);
+  // The go-to and the searches run while another window is active (the frame, a dialog's
+  // owner): focusing alone would leave the view behind it, so it comes forward first.
+  raise();
+  activateWindow();
   setFocus();
   RepaintCodeView();
   PlaceLineEditor();
@@ -205,6 +215,32 @@ void CodeWindow::OnScrollAction(int action) {
   ShowWidths(update.widths);
   RepaintCodeView();
   PlaceLineEditor();
+}
+
+void CodeWindow::ScrollByWheel(QWheelEvent* event) {
+  event->accept();
+  // Qt would turn a notch over the bar into a slider move, that is a thumb jump; here every
+  // notch, over the listing or the bar, is three line requests, so that the arrows or the
+  // opposite notch step back exactly.
+  m_wheelDelta += event->angleDelta().y();
+  while (m_wheelDelta >= kWheelNotch || m_wheelDelta <= -kWheelNotch) {
+    const bool up = m_wheelDelta > 0;
+    m_wheelDelta += up ? -kWheelNotch : kWheelNotch;
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+      Show(ScrollCode(m_app.code, m_app.rom, up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
+      PlaceLineEditor();
+    }
+  }
+}
+
+void CodeWindow::wheelEvent(QWheelEvent* event) { ScrollByWheel(event); }
+
+bool CodeWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == m_scrollBar || watched == m_editor) && event->type() == QEvent::Wheel) {
+    ScrollByWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CodeWindow::OnSliderReleased() {

@@ -37,8 +37,9 @@ class CodeWindow : public QWidget {
   // Commands 110, 117 to 124 as the frame forwards them; other commands are ignored.
   void HandleCommand(Command command);
 
-  // Shows file offset `offset` at the top (the go-to and the search): 0, or -1 when the
-  // offset is not below RomSize and nothing changed.
+  // Shows file offset `offset` at the top (the go-to and the search), raises and activates
+  // the window and gives it the keyboard: 0, or -1 when the offset is not below RomSize and
+  // nothing changed.
   int GoTo(uint32_t offset);
 
   QScrollBar* ScrollBar() const { return m_scrollBar; }
@@ -50,10 +51,15 @@ class CodeWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Takes the wheel events of the scroll bar and the line editor: a notch there scrolls by
+  // lines, as over the listing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnScrollAction(int action);
+  void ScrollByWheel(QWheelEvent* event);
   void OnSliderReleased();
   void OnScrollValueChanged(int value);
   void OnEnter(const QString& text);
@@ -73,6 +79,7 @@ class CodeWindow : public QWidget {
   QCursor m_handCursor;
   ShownWidths m_shown;
   int m_thumb = 0;  // the scroll-bar position the listing was last shown with
+  int m_wheelDelta = 0;  // wheel turn not yet worth a whole notch (high-resolution wheels)
   // The actions this window enables, kept so that it can gray them when it goes even while
   // the frame is being taken down.
   std::array<QPointer<QAction>, 9> m_actions;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -53,11 +54,13 @@ class TestCodeWindow : public QObject {
   void visibleLinesFollowTheHeight();
   void scrollBarRequests();
   void scrollBarMenu();
+  void wheelScrollsThreeLinesPerNotch();
   void aFlagCommandWithAndWithoutRep();
   void flagStatusDialogResults();
   void flagStatusCommandAddsTheNote();
   void followCommandsAndCallTrace();
   void goToShowsTheOffset();
+  void goToBringsTheWindowForward();
   void actionsLiveWithTheWindow();
   void closingAndReopeningKeepsTheTopAndEmptiesTheTrace();
 };
@@ -310,6 +313,63 @@ void TestCodeWindow::scrollBarMenu() {
   QCOMPARE(bar->value(), 100);
 }
 
+namespace {
+
+// A turn of the wheel by `angle` (120 is one notch away from the user) over `target`.
+void Wheel(QWidget* target, int angle, QPoint at) {
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+void TestCodeWindow::wheelScrollsThreeLinesPerNotch() {
+  CodeWindowHarness h(0x100000);
+  // Instructions of 4, 2, 1, 3, 2, 4, 1 and 3 bytes at 0, 4, 6, 7, 10, 12, 16 and 17.
+  h.Put(0, {0x22, 0x00, 0x80, 0x00, 0xA5, 0x10, 0xEA, 0xAD, 0x00, 0x80,
+            0xA5, 0x10, 0x22, 0x00, 0x80, 0x00, 0xEA, 0xAD, 0x00, 0x80});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  const QPoint onBar(bar->width() / 2, bar->height() / 2);
+  const QPoint onListing(300, 100);
+
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(view.CodeTop, 4);
+  // Each notch down over the bar steps three instructions, never the thumb's share.
+  Wheel(bar, -120, onBar);
+  QCOMPARE(view.CodeTop, 10);
+  QCOMPARE(bar->value(), 0);
+  Wheel(bar, -120, onBar);
+  QCOMPARE(view.CodeTop, 17);
+  QCOMPARE(view.StepHistory->Count(), 7);
+  QCOMPARE(view.LineTable[0].offset, 17);
+  QCOMPARE(bar->value(), 0);
+
+  // Over the listing, and in halves as a fine wheel turns: back along the same steps.
+  Wheel(w, 60, onListing);
+  QCOMPARE(view.CodeTop, 17);
+  Wheel(w, 60, onListing);
+  QCOMPARE(view.CodeTop, 10);
+  Wheel(bar, 120, onBar);
+  QCOMPARE(view.CodeTop, 4);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(view.StepHistory->Count(), 0);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008000:\t\t22008000\t\tJSR $008000"));
+
+  // A notch up at the top stays there; a notch over the line editor scrolls the listing.
+  Wheel(bar, 120, onBar);
+  QCOMPARE(view.CodeTop, 0);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  Wheel(w->Editor(), -120, QPoint(5, 5));
+  QCOMPARE(view.CodeTop, 7);
+  QCOMPARE(w->Editor()->text(), QStringLiteral("AD0080"));
+  QCOMPARE(bar->value(), 0);
+}
+
 void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
   CodeWindowHarness h;
   h.Put(0x200, {0xC2, 0x20});
@@ -492,6 +552,32 @@ void TestCodeWindow::goToShowsTheOffset() {
   QCOMPARE(w->GoTo(0x10), 0);
   QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
   QCOMPARE(w->Editor()->text(), QStringLiteral("EA"));
+}
+
+void TestCodeWindow::goToBringsTheWindowForward() {
+  CodeWindowHarness h;
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QWidget other;
+  auto activateOther = [&] {
+    other.show();
+    other.raise();
+    other.activateWindow();
+    return QTest::qWaitForWindowActive(&other);
+  };
+  QVERIFY(activateOther());
+  QVERIFY(!w->isActiveWindow());
+  QCOMPARE(w->GoTo(0x40), 0);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w));
+
+  // With the line editor open, the editor takes the keyboard.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  QVERIFY(activateOther());
+  QCOMPARE(w->GoTo(0x80), 0);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Editor()));
+  QCOMPARE(h.app.code.CodeTop, 0x80);
 }
 
 void TestCodeWindow::actionsLiveWithTheWindow() {
