@@ -4,8 +4,8 @@
 // and increment items of the Go menu (and their toolbar buttons); closing it grays them again.
 //
 // The frame creates one at most, owns it and learns of its end through QObject::destroyed
-// (closing deletes it). AppState, Host and the actions must outlive it: a frame that holds
-// them as members deletes the window first.
+// (closing deletes it). The Code view state, the ROM, the Host and the actions must outlive
+// it: a frame that holds them as members deletes the window first.
 #pragma once
 
 #include <QCursor>
@@ -22,7 +22,6 @@ class QScrollBar;
 
 namespace corvedit {
 
-struct AppState;
 class CommandActions;
 class Host;
 class LineEditor;
@@ -31,7 +30,9 @@ class CodeWindow : public QWidget {
   Q_OBJECT
 
  public:
-  CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidget* owner);
+  // Shows and changes `code` over the image of `rom`; `actions` are the frame's, enabled
+  // while the window exists.
+  CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner);
   ~CodeWindow() override;
 
   // Commands 110, 117 to 124 as the frame forwards them; other commands are ignored.
@@ -72,7 +73,8 @@ class CodeWindow : public QWidget {
   void PlaceScrollBar();
   void TearDown();
 
-  AppState& m_app;
+  CodeView& m_code;
+  Rom& m_rom;
   Host& m_host;
   QScrollBar* m_scrollBar;
   LineEditor* m_editor;

@@ -213,7 +213,7 @@ void FrameWindow::CloseViews() {
 void FrameWindow::AdoptCodeWindow(QWidget* window) { m_codeWindow = window; }
 
 void FrameWindow::OpenCodeView() {
-  auto* window = new corvedit::CodeWindow(m_app, m_host, *this, this);
+  auto* window = new corvedit::CodeWindow(m_app.code, m_app.rom, m_host, *this, this);
   AdoptCodeWindow(window);
   window->show();
 }
