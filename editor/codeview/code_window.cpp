@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 
 #include "codeview/code_geometry.h"
@@ -21,16 +20,10 @@
 #include "widgets/listing_font.h"
 #include "common/host.h"
 #include "model/command_actions.h"
+#include "model/command_table.h"
 
 namespace corvedit {
 namespace {
-
-// Edit items 110, 123, 124 and Go items 117 to 122, with their toolbar buttons.
-constexpr Command kViewCommands[9] = {
-    Command::AFlag16,         Command::XFlag16,          Command::InsertFlagStatus,
-    Command::FollowJump,      Command::FollowSubroutine, Command::ReturnFromSubroutine,
-    Command::ClearCallTrace,  Command::IncrementCode,    Command::DecrementCode,
-};
 
 constexpr int kCreationHeight = 300;
 // A wheel notch is 120 units of angle and scrolls the listing by three lines.
@@ -88,12 +81,15 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   connect(m_editor, &LineEditor::commandKeyReleased, this, &CodeWindow::HandleCommand);
   m_editor->installEventFilter(this);
 
-  for (size_t i = 0; i < std::size(kViewCommands); ++i) {
-    m_actions[i] = actions.Action(kViewCommands[i]);
-    if (m_actions[i]) m_actions[i]->setEnabled(true);
+  // The Edit items and the Go items from Follow Jump on, with their toolbar buttons.
+  for (const CommandInfo& info : CommandTable()) {
+    if (!info.codeView) continue;
+    QAction* action = actions.Action(info.command);
+    if (action) action->setEnabled(true);
+    m_actions.emplace_back(action);
   }
-  m_aFlag = m_actions[0];
-  m_xFlag = m_actions[1];
+  m_aFlag = actions.Action(Command::AFlag16);
+  m_xFlag = actions.Action(Command::XFlag16);
 
   m_code.StepHistory = std::make_unique<ByteStack>();
   m_code.CallTrace = std::make_unique<IntStack>();
@@ -143,6 +139,7 @@ void CodeWindow::RepaintLine(int line) {
 }
 
 void CodeWindow::HandleCommand(Command command) {
+  if (!HandledByCodeView(command)) return;
   CodeView& view = m_code;
   const Rom& rom = m_rom;
   switch (command) {

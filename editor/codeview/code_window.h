@@ -11,8 +11,8 @@
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "codeview/code_nav.h"
 #include "model/commands.h"
@@ -35,7 +35,8 @@ class CodeWindow : public QWidget {
   CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner);
   ~CodeWindow() override;
 
-  // Commands 110, 117 to 124 as the frame forwards them; other commands are ignored.
+  // The commands the table marks as the Code view's (110, 117 to 124), as the frame forwards
+  // them; other commands are ignored.
   void HandleCommand(Command command);
 
   // Shows file offset `offset` at the top (the go-to and the search), raises and activates
@@ -84,7 +85,7 @@ class CodeWindow : public QWidget {
   int m_wheelDelta = 0;  // wheel turn not yet worth a whole notch (high-resolution wheels)
   // The actions this window enables, kept so that it can gray them when it goes even while
   // the frame is being taken down.
-  std::array<QPointer<QAction>, 9> m_actions;
+  std::vector<QPointer<QAction>> m_actions;
   QPointer<QAction> m_aFlag;
   QPointer<QAction> m_xFlag;
   bool m_tornDown = false;
