@@ -328,7 +328,7 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   const int last = area.bottom() / kCodeLineHeight;
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
     painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
-    // One character per 8-pixel cell; a tab moves on to the next multiple of 56.
+    // One character per cell; a tab moves on to the next tab stop.
     const char* text = view.LineTable[i].text;
     const size_t length = strnlen(text, sizeof view.LineTable[i].text);
     const int y = kCodeLineHeight * i + ascent;

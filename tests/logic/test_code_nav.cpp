@@ -570,6 +570,13 @@ TEST(CodeGeometry, ColumnsAtTheirPixelBounds) {
   EXPECT_EQ(CodeHitTest(10, 15).line, 0);
   EXPECT_EQ(CodeHitTest(10, 16).line, 1);
   EXPECT_EQ(CodeHitTest(10, 799).line, 49);
+  // The editor's rectangle over each column: x and width.
+  const std::pair<int, int> spans[] = {{0, 104}, {168, 72}, {336, 200}};
+  for (int column = kColumnLabel; column <= kColumnInstruction; ++column) {
+    EXPECT_EQ(kEditorSpans[column].x, spans[column - 1].first) << column;
+    EXPECT_EQ(kEditorSpans[column].width, spans[column - 1].second) << column;
+  }
+  EXPECT_EQ(kEditorHeight, 20);
 }
 
 TEST_F(CodeViewTest, HoverFollowsFollowableLinesOnly) {
