@@ -13,7 +13,7 @@
 
 #include "code_window_harness.h"
 #include "codeview/flag_status_dialog.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 
 using namespace corvedit;
 

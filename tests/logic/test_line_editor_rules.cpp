@@ -6,7 +6,7 @@
 #include "code_fixture.h"
 #include "fake_host.h"
 #include "codeview/code_geometry.h"
-#include "codeview/line_edit.h"
+#include "codeview/line_editor_rules.h"
 
 namespace corvedit {
 namespace {

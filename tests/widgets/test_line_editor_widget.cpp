@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "code_window_harness.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 
 using namespace corvedit;
 
@@ -229,4 +229,4 @@ void TestLineEditor::clipboardAndUndoWork() {
 }
 
 QTEST_MAIN(TestLineEditor)
-#include "test_line_editor.moc"
+#include "test_line_editor_widget.moc"
