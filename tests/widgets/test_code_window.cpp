@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "code_window_harness.h"
+#include "modal_guard.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/line_editor_widget.h"
 
@@ -19,14 +20,7 @@ using namespace corvedit;
 
 namespace {
 
-// Runs `step` on the modal dialog as soon as it is shown.
-void OnModal(std::function<void(QWidget*)> step) {
-  QTimer::singleShot(0, [step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal);
-    step(modal);
-  });
-}
+using corvedit::testing::OnNextModal;
 
 void Click(QWidget* dialog, const char* id) {
   auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(id));
@@ -45,7 +39,12 @@ constexpr Command kViewCommands[] = {
 class TestCodeWindow : public QObject {
   Q_OBJECT
 
+  // The Flag Status dialog and the scroll bar's menu are driven from timers.
+  std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
+
  private slots:
+  void init() { m_guard = std::make_unique<corvedit::testing::ModalGuard>(); }
+  void cleanup() { m_guard.reset(); }
   void windowIsTheCodeListing();
   void leftClicksAtColumnBounds_data();
   void leftClicksAtColumnBounds();
@@ -56,6 +55,8 @@ class TestCodeWindow : public QObject {
   void scrollBarMenu();
   void wheelScrollsThreeLinesPerNotch();
   void aFlagCommandWithAndWithoutRep();
+  void flagStatusDialogControls();
+  void flagStatusDialogResults_data();
   void flagStatusDialogResults();
   void flagStatusCommandAddsTheNote();
   void followCommandsAndCallTrace();
@@ -400,55 +401,49 @@ void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
   QCOMPARE(get_aflag(), 0);
 }
 
+void TestCodeWindow::flagStatusDialogControls() {
+  FlagStatusDialog dialog(false, true, nullptr);
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Flag Status"));
+  QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  auto* a16 = dialog.findChild<QRadioButton*>("102");
+  auto* x8 = dialog.findChild<QRadioButton*>("103");
+  QVERIFY(a16 && x8);
+  QVERIFY(a16->isChecked());
+  QVERIFY(x8->isChecked());
+  QCOMPARE(a16->text(), QStringLiteral("16-Bits"));
+  QCOMPARE(x8->text(), QStringLiteral("8-Bits"));
+  QStringList boxes;
+  for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
+  QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
+}
+
+void TestCodeWindow::flagStatusDialogResults_data() {
+  QTest::addColumn<bool>("a8");
+  QTest::addColumn<bool>("x8");
+  QTest::addColumn<QStringList>("clicks");  // control ids, or "Escape" for the key
+  QTest::addColumn<int>("result");
+  QTest::newRow("Ok as opened: A 16, X 8") << false << true << QStringList{"1"} << 2;
+  QTest::newRow("both 8 bits") << false << true << QStringList{"101", "1"} << 3;
+  QTest::newRow("Cancel after changes") << true << true << QStringList{"102", "104", "2"} << -1;
+  QTest::newRow("Escape") << true << true << QStringList{"Escape"} << -1;
+  QTest::newRow("both 16 bits") << true << true << QStringList{"102", "104", "1"} << 0;
+}
+
 void TestCodeWindow::flagStatusDialogResults() {
-  {
-    FlagStatusDialog dialog(false, true, nullptr);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Flag Status"));
-    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    auto* a16 = dialog.findChild<QRadioButton*>("102");
-    auto* x8 = dialog.findChild<QRadioButton*>("103");
-    QVERIFY(a16 && x8);
-    QVERIFY(a16->isChecked());
-    QVERIFY(x8->isChecked());
-    QCOMPARE(a16->text(), QStringLiteral("16-Bits"));
-    QCOMPARE(x8->text(), QStringLiteral("8-Bits"));
-    QStringList boxes;
-    for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
-    QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
-    OnModal([](QWidget* d) { Click(d, "1"); });
-    QCOMPARE(dialog.exec(), 2);
-  }
-  {
-    FlagStatusDialog dialog(false, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "101");
-      Click(d, "1");
-    });
-    QCOMPARE(dialog.exec(), 3);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "102");
-      Click(d, "104");
-      Click(d, "2");
-    });
-    QCOMPARE(dialog.exec(), -1);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    QCOMPARE(dialog.exec(), -1);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "102");
-      Click(d, "104");
-      Click(d, "1");
-    });
-    QCOMPARE(dialog.exec(), 0);
-  }
+  QFETCH(bool, a8);
+  QFETCH(bool, x8);
+  QFETCH(QStringList, clicks);
+  QFETCH(int, result);
+  FlagStatusDialog dialog(a8, x8, nullptr);
+  OnNextModal([clicks](QWidget* d) {
+    for (const QString& id : clicks) {
+      if (id == "Escape")
+        QTest::keyClick(d, Qt::Key_Escape);
+      else
+        Click(d, id.toLatin1().constData());
+    }
+  });
+  QCOMPARE(dialog.exec(), result);
 }
 
 void TestCodeWindow::flagStatusCommandAddsTheNote() {
@@ -460,20 +455,20 @@ void TestCodeWindow::flagStatusCommandAddsTheNote() {
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA934\t\t\tLDA #$34"));
   set_aflag(0);  // A at 16 bits, X at 8 bits
 
-  OnModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
+  OnNextModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
   w->HandleCommand(Command::InsertFlagStatus);
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
   QCOMPARE(GetXstatus(0x300), 1);
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA93412\t\t\tLDA #$1234"));
 
-  OnModal([](QWidget* d) { Click(d, "2"); });
+  OnNextModal([](QWidget* d) { Click(d, "2"); });
   w->HandleCommand(Command::InsertFlagStatus);
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
 
   set_aflag(1);
-  OnModal([](QWidget* d) {
+  OnNextModal([](QWidget* d) {
     Click(d, "104");
     Click(d, "1");
   });

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "fake_host.h"
+#include "modal_guard.h"
 #include "rom_builder.h"
 #include "shell/frame_window.h"
 
@@ -58,8 +59,7 @@ class RecordingFrame : public FrameWindow {
 
 // Runs `inspect` on the modal dialog that the next step opens, then closes it.
 void WithNextModal(std::function<void(QWidget*)> inspect) {
-  QTimer::singleShot(0, [inspect] {
-    QWidget* modal = QApplication::activeModalWidget();
+  corvedit::testing::OnNextModal([inspect](QWidget* modal) {
     inspect(modal);
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
@@ -75,6 +75,7 @@ class FrameTest : public QObject {
   std::unique_ptr<RecordingFrame> m_frame;
   std::string m_romPath;
   std::vector<uint8_t> m_rom;
+  std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
 
   QAction* A(int command) { return m_frame->Action(static_cast<Command>(command)); }
 
@@ -88,6 +89,7 @@ class FrameTest : public QObject {
 
  private slots:
   void init() {
+    m_guard = std::make_unique<corvedit::testing::ModalGuard>();
     m_dir = std::make_unique<QTemporaryDir>();
     m_app = std::make_unique<AppState>();
     m_host = std::make_unique<FakeHost>();
@@ -99,6 +101,7 @@ class FrameTest : public QObject {
   }
 
   void cleanup() {
+    m_guard.reset();
     m_frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_host.reset();
