@@ -10,24 +10,39 @@ inline constexpr int kCodeCharWidth = 8;
 inline constexpr int kCodeTabWidth = 56;
 inline constexpr int kCodeRightMargin = 20;  // never painted: the scroll bar lies there
 
-// Click areas, inclusive bounds in client x.
-inline constexpr int kLabelClickRight = 103;
-inline constexpr int kBytesClickLeft = 169;
-inline constexpr int kBytesClickRight = 231;
-inline constexpr int kInstructionClickLeft = 337;
-inline constexpr int kInstructionClickRight = 535;
+// Where each column's text starts: the bytes at the third tab stop, the instruction at the
+// sixth.
+inline constexpr int kBytesColumnX = 3 * kCodeTabWidth;        // 168
+inline constexpr int kInstructionColumnX = 6 * kCodeTabWidth;  // 336
 
-// Where each column's text starts.
-inline constexpr int kBytesColumnX = 168;
-inline constexpr int kInstructionColumnX = 336;
+// Widths of the columns in character cells.
+inline constexpr int kLabelCells = 13;        // a 12-character name and its colon
+inline constexpr int kBytesCells = 8;         // four bytes in hex digits
+inline constexpr int kInstructionCells = 25;  // a mnemonic and its longest operand
 
-// Editor rectangles per column (1 label, 2 bytes, 3 instruction); y is 16 x the line.
-inline constexpr int kEditorHeight = 20;
+// Click areas, inclusive bounds in client x: the label from the left edge, the others from
+// one pixel right of the column's start, each to the last pixel of its cells.
+inline constexpr int kLabelClickRight = kLabelCells * kCodeCharWidth - 1;  // 103
+inline constexpr int kBytesClickLeft = kBytesColumnX + 1;                  // 169
+inline constexpr int kBytesClickRight = kBytesColumnX + kBytesCells * kCodeCharWidth - 1;  // 231
+inline constexpr int kInstructionClickLeft = kInstructionColumnX + 1;      // 337
+inline constexpr int kInstructionClickRight =
+    kInstructionColumnX + kInstructionCells * kCodeCharWidth - 1;         // 535
+
+// Editor rectangles per column (1 label, 2 bytes, 3 instruction); y is 16 x the line. The
+// edit field's frame makes it 4 pixels taller than a line, and the bytes field has one cell
+// more than its digits.
+inline constexpr int kEditorHeight = kCodeLineHeight + 4;  // 20
 struct EditorSpan {
   int x;
   int width;
 };
-inline constexpr EditorSpan kEditorSpans[4] = {{0, 0}, {0, 104}, {168, 72}, {336, 200}};
+inline constexpr EditorSpan kEditorSpans[4] = {
+    {0, 0},
+    {0, kLabelCells * kCodeCharWidth},                          // 0, 104
+    {kBytesColumnX, (kBytesCells + 1) * kCodeCharWidth},        // 168, 72
+    {kInstructionColumnX, kInstructionCells * kCodeCharWidth},  // 336, 200
+};
 
 // Column numbers as EditColumn holds them.
 inline constexpr int kColumnNone = 0;

@@ -8,31 +8,27 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 
 #include "codeview/code_geometry.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/hand_cursor.h"
-#include "codeview/line_edit.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_rules.h"
+#include "codeview/line_editor_widget.h"
 #include "widgets/listing_font.h"
 #include "common/host.h"
-#include "model/app_state.h"
 #include "model/command_actions.h"
+#include "model/command_table.h"
 
 namespace corvedit {
 namespace {
 
-// Edit items 110, 123, 124 and Go items 117 to 122, with their toolbar buttons.
-constexpr Command kViewCommands[9] = {
-    Command::AFlag16,         Command::XFlag16,          Command::InsertFlagStatus,
-    Command::FollowJump,      Command::FollowSubroutine, Command::ReturnFromSubroutine,
-    Command::ClearCallTrace,  Command::IncrementCode,    Command::DecrementCode,
-};
-
 constexpr int kCreationHeight = 300;
+// A wheel notch is 120 units of angle and scrolls the listing by three lines.
+constexpr int kWheelNotch = 120;
+constexpr int kLinesPerNotch = 3;
 const QColor kTextColour(0, 0, 0);
 const QColor kHoverColour(0, 0, 255);
 const QColor kBackground(255, 255, 255);
@@ -60,8 +56,8 @@ ScrollRequest RequestFor(int action) {
 
 }  // namespace
 
-CodeWindow::CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_app(app), m_host(host), m_handCursor(HandCursor()) {
+CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_code(code), m_rom(rom), m_host(host), m_handCursor(HandCursor()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Code"));
   setMouseTracking(true);
@@ -78,25 +74,29 @@ CodeWindow::CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidg
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &CodeWindow::OnScrollValueChanged);
+  m_scrollBar->installEventFilter(this);
 
-  m_editor = new LineEditor(m_app.code, this);
+  m_editor = new LineEditor(m_code, this);
   connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
   connect(m_editor, &LineEditor::commandKeyReleased, this, &CodeWindow::HandleCommand);
+  m_editor->installEventFilter(this);
 
-  for (size_t i = 0; i < std::size(kViewCommands); ++i) {
-    m_actions[i] = actions.Action(kViewCommands[i]);
-    if (m_actions[i]) m_actions[i]->setEnabled(true);
+  // The Edit items and the Go items from Follow Jump on, with their toolbar buttons.
+  for (const CommandInfo& info : CommandTable()) {
+    if (!info.codeView) continue;
+    QAction* action = actions.Action(info.command);
+    if (action) action->setEnabled(true);
+    m_actions.emplace_back(action);
   }
-  m_aFlag = m_actions[0];
-  m_xFlag = m_actions[1];
+  m_aFlag = actions.Action(Command::AFlag16);
+  m_xFlag = actions.Action(Command::XFlag16);
 
-  CodeView& view = m_app.code;
-  view.StepHistory = std::make_unique<ByteStack>();
-  view.CallTrace = std::make_unique<IntStack>();
+  m_code.StepHistory = std::make_unique<ByteStack>();
+  m_code.CallTrace = std::make_unique<IntStack>();
   // The pointer is over no line of a new window.
-  view.HoverLine = -1;
-  view.VisibleLines = kCreationHeight / kCodeLineHeight;
-  ShowWidths(RefreshCodeLines(view, m_app.rom));
+  m_code.HoverLine = -1;
+  m_code.VisibleLines = kCreationHeight / kCodeLineHeight;
+  ShowWidths(RefreshCodeLines(m_code, m_rom));
   resize(600, kCreationHeight);
 }
 
@@ -108,8 +108,8 @@ void CodeWindow::TearDown() {
   for (QPointer<QAction>& action : m_actions)
     if (action) action->setEnabled(false);
   // CodeTop and the line table stay for the next opening; the histories do not.
-  m_app.code.StepHistory.reset();
-  m_app.code.CallTrace.reset();
+  m_code.StepHistory.reset();
+  m_code.CallTrace.reset();
 }
 
 void CodeWindow::closeEvent(QCloseEvent* event) {
@@ -139,8 +139,9 @@ void CodeWindow::RepaintLine(int line) {
 }
 
 void CodeWindow::HandleCommand(Command command) {
-  CodeView& view = m_app.code;
-  const Rom& rom = m_app.rom;
+  if (!HandledByCodeView(command)) return;
+  CodeView& view = m_code;
+  const Rom& rom = m_rom;
   switch (command) {
     case Command::AFlag16:
       Show(ToggleAWidth(view, rom, m_shown.a16));
@@ -188,8 +189,12 @@ void CodeWindow::HandleCommand(Command command) {
 
 int CodeWindow::GoTo(uint32_t offset) {
   ShownWidths widths;
-  if (CodeViewGoTo(m_app.code, m_app.rom, offset, &widths) != 0) return -1;
+  if (CodeViewGoTo(m_code, m_rom, offset, &widths) != 0) return -1;
   ShowWidths(widths);
+  // The go-to and the searches run while another window is active (the frame, a dialog's
+  // owner): focusing alone would leave the view behind it, so it comes forward first.
+  raise();
+  activateWindow();
   setFocus();
   RepaintCodeView();
   PlaceLineEditor();
@@ -198,7 +203,7 @@ int CodeWindow::GoTo(uint32_t offset) {
 
 void CodeWindow::OnScrollAction(int action) {
   const ScrollRequest request = RequestFor(action);
-  const CodeUpdate update = ScrollCode(m_app.code, m_app.rom, request, m_scrollBar->sliderPosition());
+  const CodeUpdate update = ScrollCode(m_code, m_rom, request, m_scrollBar->sliderPosition());
   // Inside the action the bar takes its final value from the slider position.
   m_thumb = update.thumb;
   m_scrollBar->setSliderPosition(update.thumb);
@@ -207,8 +212,34 @@ void CodeWindow::OnScrollAction(int action) {
   PlaceLineEditor();
 }
 
+void CodeWindow::ScrollByWheel(QWheelEvent* event) {
+  event->accept();
+  // Qt would turn a notch over the bar into a slider move, that is a thumb jump; here every
+  // notch, over the listing or the bar, is three line requests, so that the arrows or the
+  // opposite notch step back exactly.
+  m_wheelDelta += event->angleDelta().y();
+  while (m_wheelDelta >= kWheelNotch || m_wheelDelta <= -kWheelNotch) {
+    const bool up = m_wheelDelta > 0;
+    m_wheelDelta += up ? -kWheelNotch : kWheelNotch;
+    for (int i = 0; i < kLinesPerNotch; ++i) {
+      Show(ScrollCode(m_code, m_rom, up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
+      PlaceLineEditor();
+    }
+  }
+}
+
+void CodeWindow::wheelEvent(QWheelEvent* event) { ScrollByWheel(event); }
+
+bool CodeWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == m_scrollBar || watched == m_editor) && event->type() == QEvent::Wheel) {
+    ScrollByWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void CodeWindow::OnSliderReleased() {
-  Show(ScrollCode(m_app.code, m_app.rom, ScrollRequest::ThumbPosition));
+  Show(ScrollCode(m_code, m_rom, ScrollRequest::ThumbPosition));
   PlaceLineEditor();
 }
 
@@ -221,7 +252,7 @@ void CodeWindow::OnScrollValueChanged(int value) {
 
 void CodeWindow::OnEnter(const QString& text) {
   ShownWidths widths;
-  switch (EnterLineEditor(m_app.code, m_app.rom, text.toLatin1().toStdString(), &widths)) {
+  switch (EnterLineEditor(m_code, m_rom, text.toLatin1().toStdString(), &widths)) {
     case CommitResult::Refused:
       m_host.Beep();
       return;
@@ -231,7 +262,7 @@ void CodeWindow::OnEnter(const QString& text) {
       break;
   }
   ShowWidths(widths);
-  if (m_app.code.EditColumn == kColumnNone)
+  if (m_code.EditColumn == kColumnNone)
     HideLineEditor();
   else
     PlaceLineEditor();
@@ -239,9 +270,9 @@ void CodeWindow::OnEnter(const QString& text) {
 }
 
 void CodeWindow::PlaceLineEditor() {
-  const CodeView& view = m_app.code;
+  const CodeView& view = m_code;
   if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return;
-  if (!SelectedLineEditable(view, m_app.rom)) {
+  if (!SelectedLineEditable(view, m_rom)) {
     // A go-to near the end left the selected line past the image; the editor comes back
     // when a move brings an instruction under it again.
     HideLineEditor();
@@ -272,8 +303,8 @@ void CodeWindow::PlaceScrollBar() {
 void CodeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceScrollBar();
-  m_app.code.VisibleLines = height() / kCodeLineHeight;
-  ShowWidths(RefreshCodeLines(m_app.code, m_app.rom));
+  m_code.VisibleLines = height() / kCodeLineHeight;
+  ShowWidths(RefreshCodeLines(m_code, m_rom));
   RepaintCodeView();
 }
 
@@ -292,12 +323,12 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   painter.setFont(font);
   const int ascent = QFontMetrics(font).ascent();
 
-  const CodeView& view = m_app.code;
+  const CodeView& view = m_code;
   const int first = area.top() / kCodeLineHeight;
   const int last = area.bottom() / kCodeLineHeight;
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
     painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
-    // One character per 8-pixel cell; a tab moves on to the next multiple of 56.
+    // One character per cell; a tab moves on to the next tab stop.
     const char* text = view.LineTable[i].text;
     const size_t length = strnlen(text, sizeof view.LineTable[i].text);
     const int y = kCodeLineHeight * i + ascent;
@@ -316,7 +347,7 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
 
 void CodeWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  const HoverUpdate hover = UpdateHover(m_app.code, m_app.rom, at.x(), at.y());
+  const HoverUpdate hover = UpdateHover(m_code, m_rom, at.x(), at.y());
   if (hover.cursor == CursorChange::Hand) setCursor(m_handCursor);
   if (hover.cursor == CursorChange::Arrow) setCursor(Qt::ArrowCursor);
   RepaintLine(hover.oldLine);
@@ -324,10 +355,10 @@ void CodeWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CodeWindow::mousePressEvent(QMouseEvent* event) {
-  CodeView& view = m_app.code;
+  CodeView& view = m_code;
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
-    if (!SelectCodeField(view, m_app.rom, at.x(), at.y())) return;
+    if (!SelectCodeField(view, m_rom, at.x(), at.y())) return;
     if (view.EditColumn != kColumnNone) {
       PlaceLineEditor();
     } else {
@@ -336,7 +367,7 @@ void CodeWindow::mousePressEvent(QMouseEvent* event) {
     }
   } else if (event->button() == Qt::RightButton) {
     CodeUpdate update;
-    if (!RightClickFollow(view, m_app.rom, m_host, at.x(), at.y(), &update)) return;
+    if (!RightClickFollow(view, m_rom, m_host, at.x(), at.y(), &update)) return;
     setCursor(Qt::ArrowCursor);
     Show(update);
     PlaceLineEditor();

@@ -4,15 +4,15 @@
 // and increment items of the Go menu (and their toolbar buttons); closing it grays them again.
 //
 // The frame creates one at most, owns it and learns of its end through QObject::destroyed
-// (closing deletes it). AppState, Host and the actions must outlive it: a frame that holds
-// them as members deletes the window first.
+// (closing deletes it). The Code view state, the ROM, the Host and the actions must outlive
+// it: a frame that holds them as members deletes the window first.
 #pragma once
 
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "codeview/code_nav.h"
 #include "model/commands.h"
@@ -22,7 +22,6 @@ class QScrollBar;
 
 namespace corvedit {
 
-struct AppState;
 class CommandActions;
 class Host;
 class LineEditor;
@@ -31,14 +30,18 @@ class CodeWindow : public QWidget {
   Q_OBJECT
 
  public:
-  CodeWindow(AppState& app, Host& host, CommandActions& actions, QWidget* owner);
+  // Shows and changes `code` over the image of `rom`; `actions` are the frame's, enabled
+  // while the window exists.
+  CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner);
   ~CodeWindow() override;
 
-  // Commands 110, 117 to 124 as the frame forwards them; other commands are ignored.
+  // The commands the table marks as the Code view's (110, 117 to 124), as the frame forwards
+  // them; other commands are ignored.
   void HandleCommand(Command command);
 
-  // Shows file offset `offset` at the top (the go-to and the search): 0, or -1 when the
-  // offset is not below RomSize and nothing changed.
+  // Shows file offset `offset` at the top (the go-to and the search), raises and activates
+  // the window and gives it the keyboard: 0, or -1 when the offset is not below RomSize and
+  // nothing changed.
   int GoTo(uint32_t offset);
 
   QScrollBar* ScrollBar() const { return m_scrollBar; }
@@ -50,10 +53,15 @@ class CodeWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Takes the wheel events of the scroll bar and the line editor: a notch there scrolls by
+  // lines, as over the listing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnScrollAction(int action);
+  void ScrollByWheel(QWheelEvent* event);
   void OnSliderReleased();
   void OnScrollValueChanged(int value);
   void OnEnter(const QString& text);
@@ -66,16 +74,18 @@ class CodeWindow : public QWidget {
   void PlaceScrollBar();
   void TearDown();
 
-  AppState& m_app;
+  CodeView& m_code;
+  Rom& m_rom;
   Host& m_host;
   QScrollBar* m_scrollBar;
   LineEditor* m_editor;
   QCursor m_handCursor;
   ShownWidths m_shown;
   int m_thumb = 0;  // the scroll-bar position the listing was last shown with
+  int m_wheelDelta = 0;  // wheel turn not yet worth a whole notch (high-resolution wheels)
   // The actions this window enables, kept so that it can gray them when it goes even while
   // the frame is being taken down.
-  std::array<QPointer<QAction>, 9> m_actions;
+  std::vector<QPointer<QAction>> m_actions;
   QPointer<QAction> m_aFlag;
   QPointer<QAction> m_xFlag;
   bool m_tornDown = false;

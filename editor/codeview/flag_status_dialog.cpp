@@ -21,6 +21,11 @@ QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* pa
 }  // namespace
 
 FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(owner) {
+  CreateWidgets(a8, x8);
+  ConnectWidgets();
+}
+
+void FlagStatusDialog::CreateWidgets(bool a8, bool x8) {
   setWindowTitle(QStringLiteral("Flag Status"));
   setModal(true);
   setFixedSize(DialogUnits(0, 0, 155, 65).size());
@@ -34,13 +39,13 @@ FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(o
   m_a16 = Radio(QStringLiteral("16-Bits"), "102", DialogUnits(46, 13, 37, 12), this);
   m_x8 = Radio(QStringLiteral("8-Bits"), "103", DialogUnits(12, 41, 33, 12), this);
   m_x16 = Radio(QStringLiteral("16-Bits"), "104", DialogUnits(46, 41, 35, 12), this);
-  auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setGeometry(DialogUnits(100, 8, 50, 14));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("2"));
-  cancel->setGeometry(DialogUnits(100, 26, 50, 14));
+  m_ok = new QPushButton(QStringLiteral("Ok"), this);
+  m_ok->setObjectName(QStringLiteral("1"));
+  m_ok->setGeometry(DialogUnits(100, 8, 50, 14));
+  m_ok->setDefault(true);
+  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancel->setObjectName(QStringLiteral("2"));
+  m_cancel->setGeometry(DialogUnits(100, 26, 50, 14));
 
   // Each pair of radio buttons is a group of its own.
   auto* aGroup = new QButtonGroup(this);
@@ -51,10 +56,12 @@ FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(o
   xGroup->addButton(m_x16);
   (a8 ? m_a8 : m_a16)->setChecked(true);
   (x8 ? m_x8 : m_x16)->setChecked(true);
+}
 
-  connect(ok, &QPushButton::clicked, this,
+void FlagStatusDialog::ConnectWidgets() {
+  connect(m_ok, &QPushButton::clicked, this,
           [this] { done(FlagStatusResult(m_a8->isChecked(), m_x8->isChecked())); });
-  connect(cancel, &QPushButton::clicked, this, &FlagStatusDialog::reject);
+  connect(m_cancel, &QPushButton::clicked, this, &FlagStatusDialog::reject);
 }
 
 void FlagStatusDialog::reject() { done(-1); }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QRadioButton;
 
 namespace corvedit {
@@ -19,10 +20,15 @@ class FlagStatusDialog : public QDialog {
   void reject() override;
 
  private:
-  QRadioButton* m_a8;
-  QRadioButton* m_a16;
-  QRadioButton* m_x8;
-  QRadioButton* m_x16;
+  void CreateWidgets(bool a8, bool x8);
+  void ConnectWidgets();
+
+  QRadioButton* m_a8 = nullptr;
+  QRadioButton* m_a16 = nullptr;
+  QRadioButton* m_x8 = nullptr;
+  QRadioButton* m_x16 = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
 };
 
 }  // namespace corvedit

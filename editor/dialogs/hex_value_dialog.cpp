@@ -11,33 +11,41 @@
 namespace corvedit {
 
 HexValueDialog::HexValueDialog(Host& host, const std::string& title, int maxDigits, QWidget* owner)
-    : QDialog(owner), m_host(host), m_edit(new QLineEdit(this)) {
+    : QDialog(owner), m_host(host) {
+  CreateWidgets(title, maxDigits);
+  ConnectWidgets();
+}
+
+void HexValueDialog::CreateWidgets(const std::string& title, int maxDigits) {
   setWindowTitle(QString::fromStdString(title));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   ApplyDialogGrey(this);
 
   // The prompt's controls by id: edit 101 above, "Cancel" (2) on the left and the
   // default "OK" (1) on the right; tab order edit, OK, Cancel.
+  m_edit = new QLineEdit(this);
   m_edit->setObjectName("101");
   m_edit->setMaxLength(maxDigits);
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("1");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("2");
+  m_ok = new QPushButton("OK", this);
+  m_ok->setObjectName("1");
+  m_ok->setDefault(true);
+  m_cancel = new QPushButton("Cancel", this);
+  m_cancel->setObjectName("2");
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cancel);
+  buttons->addWidget(m_cancel);
   buttons->addStretch();
-  buttons->addWidget(ok);
+  buttons->addWidget(m_ok);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_edit);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  setTabOrder(m_edit, ok);
-  setTabOrder(ok, cancel);
+  setTabOrder(m_edit, m_ok);
+  setTabOrder(m_ok, m_cancel);
+}
 
-  connect(ok, &QPushButton::clicked, this, &HexValueDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &HexValueDialog::reject);
+void HexValueDialog::ConnectWidgets() {
+  connect(m_ok, &QPushButton::clicked, this, &HexValueDialog::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &HexValueDialog::reject);
 }
 
 void HexValueDialog::accept() {

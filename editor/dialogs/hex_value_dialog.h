@@ -9,6 +9,7 @@
 #include "common/host.h"
 
 class QLineEdit;
+class QPushButton;
 
 namespace corvedit {
 
@@ -25,8 +26,13 @@ class HexValueDialog : public QDialog {
   void accept() override;
 
  private:
+  void CreateWidgets(const std::string& title, int maxDigits);
+  void ConnectWidgets();
+
   Host& m_host;
-  QLineEdit* m_edit;
+  QLineEdit* m_edit = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
   uint32_t m_value = 0;
 };
 

@@ -7,41 +7,41 @@ using C = Command;
 
 // clang-format off
 constexpr CommandInfo kCommands[] = {
-    // command                  text                               shortcut  image tooltip                    enabled checkable
-    {C::NewProject,           "&New Project...\tCtrl+N",           "Ctrl+N", 0,  "New Project",             true,  false},
-    {C::OpenProject,          "&Open Project...\tCtrl+O",          "Ctrl+O", 1,  "Open Project",            true,  false},
-    {C::SaveProject,          "&Save Project\tCtrl+S",             "Ctrl+S", 2,  "Save Project",            false, false},
-    {C::SaveProjectAs,        "&Save Project As...",               "",       -1, "",                        false, false},
-    {C::CloseProject,         "&Close",                            "",       -1, "",                        false, false},
-    {C::Exit,                 "E&xit",                             "",       -1, "",                        true,  false},
-    {C::Undo,                 "",                                  "Ctrl+Z", -1, "",                        true,  false},
-    {C::Cut,                  "",                                  "Ctrl+X", -1, "",                        true,  false},
-    {C::Copy,                 "",                                  "Ctrl+C", -1, "",                        true,  false},
-    {C::AFlag16,              "&A Flag 16-Bits",                   "",       18, "Set A Flag to 16-Bits",   false, true},
-    {C::XFlag16,              "&X Flag 16-Bits",                   "",       19, "Set X Flag to 16-Bits",   false, true},
-    {C::InsertFlagStatus,     "&Insert Flag Status",               "",       -1, "",                        false, false},
-    {C::RomInfo,              "Rom &Info",                         "",       3,  "View Rom Info",           false, false},
-    {C::ViewCode,             "&Code",                             "",       5,  "View Code",               false, false},
-    {C::ViewData,             "&Data",                             "",       4,  "View Data",               false, false},
-    {C::Find,                 "&Find...\tCtrl+F",                  "Ctrl+F", 7,  "Find",                    false, false},
-    {C::FindAgain,            "Find &Again...\tCtrl+G",            "Ctrl+G", 8,  "Find Again",              false, false},
-    {C::Goto,                 "&Goto...\tF1",                      "F1",     6,  "Go to Address",           false, false},
-    {C::FollowJump,           "Follow &Jump...\tF2",               "",       9,  "Follow Jump",             false, false},
-    {C::FollowSubroutine,     "Follow &Subroutine...\tF3",         "",       10, "Follow Subroutine",       false, false},
-    {C::ReturnFromSubroutine, "&Return from Subroutine...\tF4",    "",       11, "Return From Subroutine",  false, false},
-    {C::ClearCallTrace,       "&Clear Call Trace Buffer...",       "",       12, "Clear Call Trace Buffer", false, false},
-    {C::IncrementCode,        "&Increment Code",                   "",       13, "Increment Code",          false, false},
-    {C::DecrementCode,        "&Decrement Code",                   "",       14, "Decrement Code",          false, false},
-    {C::F2Down,               "",                                  "F2",     -1, "",                        true,  false},
-    {C::F3Down,               "",                                  "F3",     -1, "",                        true,  false},
-    {C::F4Down,               "",                                  "F4",     -1, "",                        true,  false},
-    {C::AddLabel,             "&Add Label...",                     "",       15, "Add Label",               false, false},
-    {C::ModifyLabel,          "&Modify Label...",                  "",       16, "Modfiy Label",            false, false},
-    {C::DestroyLabel,         "&Destroy Label...",                 "",       17, "Destroy Label",           false, false},
-    {C::DumpCode,             "&Code",                             "",       -1, "",                        false, false},
-    {C::Help,                 "&Help...",                          "",       20, "Help",                    true,  false},
-    {C::Reference,            "65c816 &Reference...",              "",       -1, "",                        true,  false},
-    {C::About,                "About...",                          "",       -1, "",                        true,  false},
+    // command                  text                               shortcut  image tooltip                    enabled checkable codeView
+    {C::NewProject,           "&New Project...\tCtrl+N",           "Ctrl+N", 0,  "New Project",             true,  false, false},
+    {C::OpenProject,          "&Open Project...\tCtrl+O",          "Ctrl+O", 1,  "Open Project",            true,  false, false},
+    {C::SaveProject,          "&Save Project\tCtrl+S",             "Ctrl+S", 2,  "Save Project",            false, false, false},
+    {C::SaveProjectAs,        "&Save Project As...",               "",       -1, "",                        false, false, false},
+    {C::CloseProject,         "&Close",                            "",       -1, "",                        false, false, false},
+    {C::Exit,                 "E&xit",                             "",       -1, "",                        true,  false, false},
+    {C::Undo,                 "",                                  "Ctrl+Z", -1, "",                        true,  false, false},
+    {C::Cut,                  "",                                  "Ctrl+X", -1, "",                        true,  false, false},
+    {C::Copy,                 "",                                  "Ctrl+C", -1, "",                        true,  false, false},
+    {C::AFlag16,              "&A Flag 16-Bits",                   "",       18, "Set A Flag to 16-Bits",   false, true,  true },
+    {C::XFlag16,              "&X Flag 16-Bits",                   "",       19, "Set X Flag to 16-Bits",   false, true,  true },
+    {C::InsertFlagStatus,     "&Insert Flag Status",               "",       -1, "",                        false, false, true },
+    {C::RomInfo,              "Rom &Info",                         "",       3,  "View Rom Info",           false, false, false},
+    {C::ViewCode,             "&Code",                             "",       5,  "View Code",               false, false, false},
+    {C::ViewData,             "&Data",                             "",       4,  "View Data",               false, false, false},
+    {C::Find,                 "&Find...\tCtrl+F",                  "Ctrl+F", 7,  "Find",                    false, false, false},
+    {C::FindAgain,            "Find &Again...\tCtrl+G",            "Ctrl+G", 8,  "Find Again",              false, false, false},
+    {C::Goto,                 "&Goto...\tF1",                      "F1",     6,  "Go to Address",           false, false, false},
+    {C::FollowJump,           "Follow &Jump...\tF2",               "",       9,  "Follow Jump",             false, false, true },
+    {C::FollowSubroutine,     "Follow &Subroutine...\tF3",         "",       10, "Follow Subroutine",       false, false, true },
+    {C::ReturnFromSubroutine, "&Return from Subroutine...\tF4",    "",       11, "Return From Subroutine",  false, false, true },
+    {C::ClearCallTrace,       "&Clear Call Trace Buffer...",       "",       12, "Clear Call Trace Buffer", false, false, true },
+    {C::IncrementCode,        "&Increment Code",                   "",       13, "Increment Code",          false, false, true },
+    {C::DecrementCode,        "&Decrement Code",                   "",       14, "Decrement Code",          false, false, true },
+    {C::F2Down,               "",                                  "F2",     -1, "",                        true,  false, false},
+    {C::F3Down,               "",                                  "F3",     -1, "",                        true,  false, false},
+    {C::F4Down,               "",                                  "F4",     -1, "",                        true,  false, false},
+    {C::AddLabel,             "&Add Label...",                     "",       15, "Add Label",               false, false, false},
+    {C::ModifyLabel,          "&Modify Label...",                  "",       16, "Modfiy Label",            false, false, false},
+    {C::DestroyLabel,         "&Destroy Label...",                 "",       17, "Destroy Label",           false, false, false},
+    {C::DumpCode,             "&Code",                             "",       -1, "",                        false, false, false},
+    {C::Help,                 "&Help...",                          "",       20, "Help",                    true,  false, false},
+    {C::Reference,            "65c816 &Reference...",              "",       -1, "",                        true,  false, false},
+    {C::About,                "About...",                          "",       -1, "",                        true,  false, false},
 };
 
 constexpr int kFile[] = {101, 102, 103, 104, 106, kSeparator, 105};
@@ -79,6 +79,11 @@ const CommandInfo* FindCommand(Command command) {
   for (const CommandInfo& info : kCommands)
     if (info.command == command) return &info;
   return nullptr;
+}
+
+bool HandledByCodeView(Command command) {
+  const CommandInfo* info = FindCommand(command);
+  return info && info->codeView;
 }
 
 std::span<const MenuPopup> MenuLayout() { return kMenu; }

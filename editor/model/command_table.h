@@ -16,11 +16,15 @@ struct CommandInfo {
   const char* tooltip;   // tooltip of the toolbar button, "" if none
   bool enabled;          // enabled at start-up
   bool checkable;        // a check button (110 and 123)
+  bool codeView;         // handled by the Code view: the frame forwards it there, and the
+                         // view enables it while it exists
 };
 
 // Every command the frame knows, including the accelerator-only ones (107-109, 125-127).
 std::span<const CommandInfo> CommandTable();
 const CommandInfo* FindCommand(Command command);
+// The commands of the table's codeView column: 110 and 117 to 124.
+bool HandledByCodeView(Command command);
 
 // A layout entry: a command number, or 0 for a separator.
 inline constexpr int kSeparator = 0;

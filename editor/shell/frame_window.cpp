@@ -90,6 +90,10 @@ QAction* FrameWindow::Action(Command command) {
 }
 
 void FrameWindow::dispatch(Command command) {
+  if (HandledByCodeView(command)) {
+    if (CodeViewOpen()) ForwardToCodeView(command);
+    return;
+  }
   switch (command) {
     case Command::NewProject:
       NewProject(m_session);
@@ -108,17 +112,6 @@ void FrameWindow::dispatch(Command command) {
       break;
     case Command::CloseProject:
       CloseProject(m_session);
-      break;
-    case Command::AFlag16:
-    case Command::FollowJump:
-    case Command::FollowSubroutine:
-    case Command::ReturnFromSubroutine:
-    case Command::ClearCallTrace:
-    case Command::IncrementCode:
-    case Command::DecrementCode:
-    case Command::XFlag16:
-    case Command::InsertFlagStatus:
-      if (CodeViewOpen()) ForwardToCodeView(command);
       break;
     case Command::Find:
       RunFindDialog();
@@ -157,12 +150,8 @@ void FrameWindow::dispatch(Command command) {
     case Command::About:
       ShowAbout();
       break;
-    case Command::Undo:
-    case Command::Cut:
-    case Command::Copy:
-    case Command::F2Down:
-    case Command::F3Down:
-    case Command::F4Down:
+    default:
+      // Ctrl+Z, Ctrl+X, Ctrl+C and the key-down of F2, F3 and F4 have no handler.
       break;
   }
 }
@@ -213,7 +202,7 @@ void FrameWindow::CloseViews() {
 void FrameWindow::AdoptCodeWindow(QWidget* window) { m_codeWindow = window; }
 
 void FrameWindow::OpenCodeView() {
-  auto* window = new corvedit::CodeWindow(m_app, m_host, *this, this);
+  auto* window = new corvedit::CodeWindow(m_app.code, m_app.rom, m_host, *this, this);
   AdoptCodeWindow(window);
   window->show();
 }

@@ -46,7 +46,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   // until its window or dialog exists.
   // Creates and shows the Code view window; runs only while no Code view is open.
   virtual void OpenCodeView();
-  // Commands 110 and 117 to 124 for the Code view; runs only while it is open.
+  // The commands the table marks as the Code view's (110, 117 to 124); runs only while it
+  // is open.
   virtual void ForwardToCodeView(Command command);
   // Creates the Data view window and hands it to AdoptDataWindow; runs only while no Data view is open.
   virtual void OpenDataView() {}

@@ -99,14 +99,8 @@ int OpenProject(Session& s) {
     s.host.Message(Owner::Frame, "Can't open file.", "Error");
     return -1;
   }
-  char magic[kProjectMagicSize];
-  char romPath[kRomPathField + 1] = {};
-  // A file too short for the signature and the path field is not a project file, and a
-  // label block the engine refuses leaves its labels as they were.
-  bool valid = std::fread(magic, 1, kProjectMagicSize, file) == kProjectMagicSize &&
-               std::memcmp(magic, ProjectMagic, kProjectMagicSize) == 0 &&
-               std::fread(romPath, 1, kRomPathField, file) == kRomPathField &&
-               s.labels.Load(file) == 0;
+  std::string romPath;
+  const bool valid = ReadProjectFile(file, &romPath, s.labels);
   std::fclose(file);
   if (!valid) {
     paths.ProjectPath.clear();
@@ -157,6 +151,16 @@ bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBl
   std::memcpy(field, romPath.data(), romPath.size());
   return WriteAll(file, ProjectMagic, kProjectMagicSize) && WriteAll(file, field, kRomPathField) &&
          labels.Save(file) == 0;
+}
+
+bool ReadProjectFile(std::FILE* file, std::string* romPath, const LabelBlockIo& labels) {
+  char magic[kProjectMagicSize];
+  char field[kRomPathField + 1] = {};
+  const bool valid = std::fread(magic, 1, kProjectMagicSize, file) == kProjectMagicSize &&
+                     std::memcmp(magic, ProjectMagic, kProjectMagicSize) == 0 &&
+                     std::fread(field, 1, kRomPathField, file) == kRomPathField && labels.Load(file) == 0;
+  if (valid) *romPath = field;
+  return valid;
 }
 
 int ConfirmSaveProject(Session& s) {

@@ -67,6 +67,11 @@ int SaveProject(Session& s);
 // The project file's contents: the magic, the ROM path in its 260-byte field (zero-filled)
 // and the label block. False when the path does not fit the field or a write fails.
 bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBlockIo& labels = {});
+// Reads what WriteProjectFile writes: the magic, the ROM path up to the first zero of its
+// field (all 260 bytes when there is none) and the label block. False, with `romPath` left
+// alone, when the file is too short for the magic and the field, the magic differs, or the
+// label block is refused (the engine then keeps its labels as they were).
+bool ReadProjectFile(std::FILE* file, std::string* romPath, const LabelBlockIo& labels = {});
 
 // Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
 int ConfirmSaveProject(Session& s);

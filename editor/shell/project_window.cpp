@@ -31,8 +31,10 @@ ProjectWindow::ProjectWindow(const std::string& romFileName, std::function<void(
 }
 
 void ProjectWindow::Activate() {
+  // The current item decides, as the tree's caret does: a click on empty space clears
+  // Qt's selection but leaves the item last chosen current.
   QTreeWidgetItem* item = m_tree->currentItem();
-  std::string text = item && item->isSelected() ? item->text(0).toLocal8Bit().toStdString() : "";
+  std::string text = item ? item->text(0).toLocal8Bit().toStdString() : "";
   m_send(ProjectTreeCommand(text));
 }
 

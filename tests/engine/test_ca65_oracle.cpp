@@ -4,14 +4,11 @@
 // table shows here as a different opcode.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ca65.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -105,42 +102,25 @@ std::vector<OracleCase> AllCases() {
   return cases;
 }
 
-bool RunTool(const std::string& command) { return std::system((command + " >ca65.log 2>&1").c_str()) == 0; }
-
 TEST_F(EngineTest, ParseAsmAgreesWithCa65) {
-#if !defined(CORVO_CA65) || !defined(CORVO_LD65)
-  GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found when the build was configured";
-#else
+  CORVO_SKIP_WITHOUT_CA65();
   const std::vector<OracleCase> cases = AllCases();
-  namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("corvo_ca65_" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
 
   // Each instruction sits in a 6-byte slot: its length as ca65 counted it, then its bytes,
   // then zeros. The width directives come before the slot.
-  {
-    std::ofstream source(dir / "oracle.s");
-    source << ".p816\n";
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      const std::string& text = cases[i].ca65;
-      const std::size_t last = text.rfind('\n');
-      source << "; " << cases[i].ours << "\n"
-             << text.substr(0, last + 1) << "  .byte e" << i << " - c" << i << "\n"
-             << "c" << i << ": " << text.substr(last + 1) << "\n"
-             << "e" << i << ": .res c" << i << " + 5 - e" << i << ", $00\n";
-    }
-    std::ofstream config(dir / "oracle.cfg");
-    config << "MEMORY { ROM: start = $8000, size = $10000, file = %O, fill = no; }\n"
-              "SEGMENTS { CODE: load = ROM, type = ro; }\n";
+  std::ostringstream source;
+  source << ".p816\n";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string& text = cases[i].ca65;
+    const std::size_t last = text.rfind('\n');
+    source << "; " << cases[i].ours << "\n"
+           << text.substr(0, last + 1) << "  .byte e" << i << " - c" << i << "\n"
+           << "c" << i << ": " << text.substr(last + 1) << "\n"
+           << "e" << i << ": .res c" << i << " + 5 - e" << i << ", $00\n";
   }
-  const std::string at = "cd '" + dir.string() + "' && ";
-  ASSERT_TRUE(RunTool(at + CORVO_CA65 " -o oracle.o oracle.s")) << "ca65 failed, see " << dir / "ca65.log";
-  ASSERT_TRUE(RunTool(at + CORVO_LD65 " -C oracle.cfg -o oracle.bin oracle.o"))
-      << "ld65 failed, see " << dir / "ca65.log";
-
-  std::ifstream binary(dir / "oracle.bin", std::ios::binary);
-  const Bytes image((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
+  corvedit::testing::Ca65Run ca65(source.str());
+  ASSERT_TRUE(ca65.Ok()) << ca65.Error();
+  const Bytes& image = ca65.Image();
   ASSERT_EQ(image.size(), cases.size() * 6);
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -151,8 +131,7 @@ TEST_F(EngineTest, ParseAsmAgreesWithCa65) {
     ASSERT_EQ(ParseASM(cases[i].ours.c_str(), out), 0);
     EXPECT_EQ(Bytes(out + 1, out + 1 + out[0]), expected);
   }
-  if (!HasFailure()) fs::remove_all(dir);  // kept for a look when something failed
-#endif
+  if (HasFailure()) ca65.Keep();  // the source stays for a look
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
 // The instruction table, instruction lengths, register widths and width notes.
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "ca65.h"
 #include "engine_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // One instruction in ca65's syntax for the opcode's row, with operand bytes $12 $34 $56.
 std::string Ca65Line(int op, bool wide) {
@@ -42,33 +36,18 @@ std::string Ca65Line(int op, bool wide) {
   return mnemonic + " " + prefix.substr(0, prefix.size() - 1) + value + suffix;  // drop the "$"
 }
 
-// The bytes ca65 produces for all 256 rows in order, under 8-bit or 16-bit widths.
-std::vector<unsigned char> AssembleWithCa65(bool wide) {
-  const fs::path dir = fs::temp_directory_path() / ("corvo_ca65_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  {
-    std::ofstream source(dir / "ops.s");
-    source << ".p816\n" << (wide ? ".a16\n.i16\n" : ".a8\n.i8\n");
-    for (int op = 0; op < 256; ++op) source << Ca65Line(op, wide) << "\n";
-    std::ofstream config(dir / "ld.cfg");
-    config << "MEMORY { ROM: start=$8000, size=$10000, file=%O; }\n"
-              "SEGMENTS { CODE: load=ROM, type=ro; }\n";
-  }
-  const std::string d = dir.string();
-  const std::string command = "ca65 -o '" + d + "/ops.o' '" + d + "/ops.s' && ld65 -C '" + d +
-                              "/ld.cfg' -o '" + d + "/ops.bin' '" + d + "/ops.o'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "ca65 (Debian package cc65) must be installed";
-  std::ifstream in(dir / "ops.bin", std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove_all(dir);
-  return bytes;
-}
-
 // An independent assembler agrees with the table on every opcode: its mnemonic and
 // addressing mode give this opcode byte, and its length is what next_bytes says.
 TEST_F(EngineTest, EveryOpcodeMatchesCa65InBothWidths) {
+  CORVO_SKIP_WITHOUT_CA65();
   for (bool wide : {false, true}) {
-    const std::vector<unsigned char> bin = AssembleWithCa65(wide);
+    // All 256 rows in order, under 8-bit or 16-bit widths.
+    std::ostringstream source;
+    source << ".p816\n" << (wide ? ".a16\n.i16\n" : ".a8\n.i8\n");
+    for (int op = 0; op < 256; ++op) source << Ca65Line(op, wide) << "\n";
+    corvedit::testing::Ca65Run ca65(source.str());
+    ASSERT_TRUE(ca65.Ok()) << ca65.Error();
+    const std::vector<unsigned char>& bin = ca65.Image();
     ASSERT_FALSE(bin.empty());
     set_aflag(wide ? 0 : 1);
     set_xflag(wide ? 0 : 1);

@@ -190,47 +190,50 @@ TEST_F(CodeViewTest, IncrementAndDecrementMoveOneByteAndForgetTheHistory) {
 
 // ---- Refresh and widths ----
 
-TEST_F(CodeViewTest, RefreshWithRepOnTheTopLineShowsBothWide) {
+struct RefreshCase {
+  const char* name;
+  int aBefore, xBefore;            // the widths in force before the refresh
+  std::vector<uint8_t> bytes;      // placed at 0x10, the top line
+  bool a16, x16;                   // the widths shown
+  std::vector<std::string> lines;  // lines 0, 1, ... afterwards ("" not compared)
+};
+
+class Refresh : public CodeViewTest, public ::testing::WithParamInterface<RefreshCase> {};
+
+// A REP or SEP on the top line decides the widths shown, and the engine's widths are those
+// again after the refresh; one lower down changes only the lines below it.
+TEST_P(Refresh, TopLineDecidesTheWidthsShown) {
+  const RefreshCase& c = GetParam();
   MakeRom(0x1000);
-  Put(0x10, {0xC2, 0x30, 0xA9, 0x34, 0x12, 0xA2, 0x00, 0x10});
+  set_aflag(c.aBefore);
+  set_xflag(c.xBefore);
+  for (size_t i = 0; i < c.bytes.size(); ++i) rom.RomImage[0x10 + i] = c.bytes[i];
   Top(0x10);
-  ShownWidths shown = RefreshCodeLines(view, rom);
-  EXPECT_TRUE(shown.a16);
-  EXPECT_TRUE(shown.x16);
-  EXPECT_EQ(get_aflag(), 0);
-  EXPECT_EQ(get_xflag(), 0);
-  EXPECT_EQ(Text(view, 0), "008010:\t\tC230\t\t\tREP #$30");
-  EXPECT_EQ(Text(view, 1), "008012:\t\tA93412\t\t\tLDA #$1234");
-  EXPECT_EQ(Text(view, 2), "008015:\t\tA20010\t\t\tLDX #$1000");
-  EXPECT_EQ(view.LineTable[3].offset, 0x18);
+  const ShownWidths shown = RefreshCodeLines(view, rom);
+  EXPECT_EQ(shown.a16, c.a16);
+  EXPECT_EQ(shown.x16, c.x16);
+  EXPECT_EQ(get_aflag(), c.a16 ? 0 : 1);
+  EXPECT_EQ(get_xflag(), c.x16 ? 0 : 1);
+  for (size_t i = 0; i < c.lines.size(); ++i) {
+    if (!c.lines[i].empty()) {
+      EXPECT_EQ(Text(view, static_cast<int>(i)), c.lines[i]) << "line " << i;
+    }
+  }
 }
 
-TEST_F(CodeViewTest, RefreshWithSepOnTheTopLineNarrowsOnlyA) {
-  MakeRom(0x1000);
-  set_aflag(0);
-  set_xflag(0);
-  Put(0x10, {0xE2, 0x20, 0xA9, 0x34, 0xA2, 0x00, 0x10});
-  Top(0x10);
-  ShownWidths shown = RefreshCodeLines(view, rom);
-  EXPECT_FALSE(shown.a16);
-  EXPECT_TRUE(shown.x16);
-  EXPECT_EQ(get_aflag(), 1);
-  EXPECT_EQ(get_xflag(), 0);
-  EXPECT_EQ(Text(view, 1), "008012:\t\tA934\t\t\tLDA #$34");
-  EXPECT_EQ(Text(view, 2), "008014:\t\tA20010\t\t\tLDX #$1000");
-}
-
-TEST_F(CodeViewTest, RefreshRestoresTheWidthsAfterAWidthChangeLowerDown) {
-  MakeRom(0x1000);
-  Put(0x10, {0xEA, 0xC2, 0x30, 0xA9, 0x34, 0x12});
-  Top(0x10);
-  ShownWidths shown = RefreshCodeLines(view, rom);
-  EXPECT_FALSE(shown.a16);
-  EXPECT_FALSE(shown.x16);
-  EXPECT_EQ(get_aflag(), 1);
-  EXPECT_EQ(get_xflag(), 1);
-  EXPECT_EQ(Text(view, 2), "008013:\t\tA93412\t\t\tLDA #$1234");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refresh,
+    ::testing::Values(
+        RefreshCase{"RepOnTheTopLineShowsBothWide", 1, 1, {0xC2, 0x30, 0xA9, 0x34, 0x12, 0xA2, 0x00, 0x10},
+                    true, true,
+                    {"008010:\t\tC230\t\t\tREP #$30", "008012:\t\tA93412\t\t\tLDA #$1234",
+                     "008015:\t\tA20010\t\t\tLDX #$1000", "008018:\t\tEA\t\t\tNOP"}},
+        RefreshCase{"SepOnTheTopLineNarrowsOnlyA", 0, 0, {0xE2, 0x20, 0xA9, 0x34, 0xA2, 0x00, 0x10},
+                    false, true,
+                    {"", "008012:\t\tA934\t\t\tLDA #$34", "008014:\t\tA20010\t\t\tLDX #$1000"}},
+        RefreshCase{"WidthChangeLowerDownIsUndoneAfterwards", 1, 1, {0xEA, 0xC2, 0x30, 0xA9, 0x34, 0x12},
+                    false, false, {"", "", "008013:\t\tA93412\t\t\tLDA #$1234"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CodeViewTest, RefreshComputesVisibleLinesPlusOneAndNeverMoreThanFifty) {
   MakeRom(0x1000);
@@ -570,6 +573,13 @@ TEST(CodeGeometry, ColumnsAtTheirPixelBounds) {
   EXPECT_EQ(CodeHitTest(10, 15).line, 0);
   EXPECT_EQ(CodeHitTest(10, 16).line, 1);
   EXPECT_EQ(CodeHitTest(10, 799).line, 49);
+  // The editor's rectangle over each column: x and width.
+  const std::pair<int, int> spans[] = {{0, 104}, {168, 72}, {336, 200}};
+  for (int column = kColumnLabel; column <= kColumnInstruction; ++column) {
+    EXPECT_EQ(kEditorSpans[column].x, spans[column - 1].first) << column;
+    EXPECT_EQ(kEditorSpans[column].width, spans[column - 1].second) << column;
+  }
+  EXPECT_EQ(kEditorHeight, 20);
 }
 
 TEST_F(CodeViewTest, HoverFollowsFollowableLinesOnly) {

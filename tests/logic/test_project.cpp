@@ -625,6 +625,27 @@ TEST_F(ProjectTest, EnginesLabelBlockRoundTripsThroughTheProjectFile) {
   EXPECT_EQ(GetLabelValue("reset"), -1);
 }
 
+TEST_F(ProjectTest, ReadProjectFileReadsWhatWriteProjectFileWrote) {
+  const LabelBlockIo labels{FakeSaveLabel, FakeLoadLabel};
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(WriteProjectFile(file, "/roms/game.smc", labels));
+  std::rewind(file);
+  std::string read = "unchanged";
+  EXPECT_TRUE(ReadProjectFile(file, &read, labels));
+  EXPECT_EQ(read, "/roms/game.smc");
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(GetLabelValue("fromproject"), 0x12);
+
+  // A refused label block fails the whole read and leaves the path alone.
+  std::rewind(file);
+  loadFails = true;
+  read = "unchanged";
+  EXPECT_FALSE(ReadProjectFile(file, &read, labels));
+  EXPECT_EQ(read, "unchanged");
+  std::fclose(file);
+}
+
 struct NameCase {
   const char* path;
   const char* name;

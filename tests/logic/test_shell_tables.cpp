@@ -32,6 +32,15 @@ TEST(CommandTable, EveryLayoutEntryIsACommandOfTheTable) {
   EXPECT_EQ(*images.rbegin(), kToolbarImages - 1);
 }
 
+TEST(CommandTable, TheCodeViewHandlesTheEditCommandsAndTheGoCommandsFromFollowJumpOn) {
+  std::set<int> handled;
+  for (const CommandInfo& info : CommandTable()) {
+    if (info.codeView) handled.insert(static_cast<int>(info.command));
+    EXPECT_EQ(HandledByCodeView(info.command), info.codeView);
+  }
+  EXPECT_EQ(handled, (std::set<int>{110, 117, 118, 119, 120, 121, 122, 123, 124}));
+}
+
 TEST(HexInput, EmptyIsIgnoredOtherCharactersAreInvalid) {
   uint32_t value = 77;
   EXPECT_EQ(CheckHexInput("", &value), HexInput::Ignore);

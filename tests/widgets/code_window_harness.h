@@ -41,7 +41,7 @@ struct CodeWindowHarness {
 
   // Opens the window as the frame does and waits until it is shown.
   CodeWindow* Open() {
-    window = new CodeWindow(app, host, actions, nullptr);
+    window = new CodeWindow(app.code, app.rom, host, actions, nullptr);
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return nullptr;
     return window;

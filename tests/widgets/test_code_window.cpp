@@ -6,26 +6,21 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cstring>
 #include <functional>
 
 #include "code_window_harness.h"
+#include "modal_guard.h"
 #include "codeview/flag_status_dialog.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 
 using namespace corvedit;
 
 namespace {
 
-// Runs `step` on the modal dialog as soon as it is shown.
-void OnModal(std::function<void(QWidget*)> step) {
-  QTimer::singleShot(0, [step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal);
-    step(modal);
-  });
-}
+using corvedit::testing::OnNextModal;
 
 void Click(QWidget* dialog, const char* id) {
   auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(id));
@@ -44,7 +39,12 @@ constexpr Command kViewCommands[] = {
 class TestCodeWindow : public QObject {
   Q_OBJECT
 
+  // The Flag Status dialog and the scroll bar's menu are driven from timers.
+  std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
+
  private slots:
+  void init() { m_guard = std::make_unique<corvedit::testing::ModalGuard>(); }
+  void cleanup() { m_guard.reset(); }
   void windowIsTheCodeListing();
   void leftClicksAtColumnBounds_data();
   void leftClicksAtColumnBounds();
@@ -53,11 +53,15 @@ class TestCodeWindow : public QObject {
   void visibleLinesFollowTheHeight();
   void scrollBarRequests();
   void scrollBarMenu();
+  void wheelScrollsThreeLinesPerNotch();
   void aFlagCommandWithAndWithoutRep();
+  void flagStatusDialogControls();
+  void flagStatusDialogResults_data();
   void flagStatusDialogResults();
   void flagStatusCommandAddsTheNote();
   void followCommandsAndCallTrace();
   void goToShowsTheOffset();
+  void goToBringsTheWindowForward();
   void actionsLiveWithTheWindow();
   void closingAndReopeningKeepsTheTopAndEmptiesTheTrace();
 };
@@ -310,6 +314,63 @@ void TestCodeWindow::scrollBarMenu() {
   QCOMPARE(bar->value(), 100);
 }
 
+namespace {
+
+// A turn of the wheel by `angle` (120 is one notch away from the user) over `target`.
+void Wheel(QWidget* target, int angle, QPoint at) {
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+void TestCodeWindow::wheelScrollsThreeLinesPerNotch() {
+  CodeWindowHarness h(0x100000);
+  // Instructions of 4, 2, 1, 3, 2, 4, 1 and 3 bytes at 0, 4, 6, 7, 10, 12, 16 and 17.
+  h.Put(0, {0x22, 0x00, 0x80, 0x00, 0xA5, 0x10, 0xEA, 0xAD, 0x00, 0x80,
+            0xA5, 0x10, 0x22, 0x00, 0x80, 0x00, 0xEA, 0xAD, 0x00, 0x80});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  const QPoint onBar(bar->width() / 2, bar->height() / 2);
+  const QPoint onListing(300, 100);
+
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(view.CodeTop, 4);
+  // Each notch down over the bar steps three instructions, never the thumb's share.
+  Wheel(bar, -120, onBar);
+  QCOMPARE(view.CodeTop, 10);
+  QCOMPARE(bar->value(), 0);
+  Wheel(bar, -120, onBar);
+  QCOMPARE(view.CodeTop, 17);
+  QCOMPARE(view.StepHistory->Count(), 7);
+  QCOMPARE(view.LineTable[0].offset, 17);
+  QCOMPARE(bar->value(), 0);
+
+  // Over the listing, and in halves as a fine wheel turns: back along the same steps.
+  Wheel(w, 60, onListing);
+  QCOMPARE(view.CodeTop, 17);
+  Wheel(w, 60, onListing);
+  QCOMPARE(view.CodeTop, 10);
+  Wheel(bar, 120, onBar);
+  QCOMPARE(view.CodeTop, 4);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(view.StepHistory->Count(), 0);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008000:\t\t22008000\t\tJSR $008000"));
+
+  // A notch up at the top stays there; a notch over the line editor scrolls the listing.
+  Wheel(bar, 120, onBar);
+  QCOMPARE(view.CodeTop, 0);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  Wheel(w->Editor(), -120, QPoint(5, 5));
+  QCOMPARE(view.CodeTop, 7);
+  QCOMPARE(w->Editor()->text(), QStringLiteral("AD0080"));
+  QCOMPARE(bar->value(), 0);
+}
+
 void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
   CodeWindowHarness h;
   h.Put(0x200, {0xC2, 0x20});
@@ -340,55 +401,49 @@ void TestCodeWindow::aFlagCommandWithAndWithoutRep() {
   QCOMPARE(get_aflag(), 0);
 }
 
+void TestCodeWindow::flagStatusDialogControls() {
+  FlagStatusDialog dialog(false, true, nullptr);
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Flag Status"));
+  QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  auto* a16 = dialog.findChild<QRadioButton*>("102");
+  auto* x8 = dialog.findChild<QRadioButton*>("103");
+  QVERIFY(a16 && x8);
+  QVERIFY(a16->isChecked());
+  QVERIFY(x8->isChecked());
+  QCOMPARE(a16->text(), QStringLiteral("16-Bits"));
+  QCOMPARE(x8->text(), QStringLiteral("8-Bits"));
+  QStringList boxes;
+  for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
+  QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
+}
+
+void TestCodeWindow::flagStatusDialogResults_data() {
+  QTest::addColumn<bool>("a8");
+  QTest::addColumn<bool>("x8");
+  QTest::addColumn<QStringList>("clicks");  // control ids, or "Escape" for the key
+  QTest::addColumn<int>("result");
+  QTest::newRow("Ok as opened: A 16, X 8") << false << true << QStringList{"1"} << 2;
+  QTest::newRow("both 8 bits") << false << true << QStringList{"101", "1"} << 3;
+  QTest::newRow("Cancel after changes") << true << true << QStringList{"102", "104", "2"} << -1;
+  QTest::newRow("Escape") << true << true << QStringList{"Escape"} << -1;
+  QTest::newRow("both 16 bits") << true << true << QStringList{"102", "104", "1"} << 0;
+}
+
 void TestCodeWindow::flagStatusDialogResults() {
-  {
-    FlagStatusDialog dialog(false, true, nullptr);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Flag Status"));
-    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    auto* a16 = dialog.findChild<QRadioButton*>("102");
-    auto* x8 = dialog.findChild<QRadioButton*>("103");
-    QVERIFY(a16 && x8);
-    QVERIFY(a16->isChecked());
-    QVERIFY(x8->isChecked());
-    QCOMPARE(a16->text(), QStringLiteral("16-Bits"));
-    QCOMPARE(x8->text(), QStringLiteral("8-Bits"));
-    QStringList boxes;
-    for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
-    QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
-    OnModal([](QWidget* d) { Click(d, "1"); });
-    QCOMPARE(dialog.exec(), 2);
-  }
-  {
-    FlagStatusDialog dialog(false, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "101");
-      Click(d, "1");
-    });
-    QCOMPARE(dialog.exec(), 3);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "102");
-      Click(d, "104");
-      Click(d, "2");
-    });
-    QCOMPARE(dialog.exec(), -1);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    QCOMPARE(dialog.exec(), -1);
-  }
-  {
-    FlagStatusDialog dialog(true, true, nullptr);
-    OnModal([](QWidget* d) {
-      Click(d, "102");
-      Click(d, "104");
-      Click(d, "1");
-    });
-    QCOMPARE(dialog.exec(), 0);
-  }
+  QFETCH(bool, a8);
+  QFETCH(bool, x8);
+  QFETCH(QStringList, clicks);
+  QFETCH(int, result);
+  FlagStatusDialog dialog(a8, x8, nullptr);
+  OnNextModal([clicks](QWidget* d) {
+    for (const QString& id : clicks) {
+      if (id == "Escape")
+        QTest::keyClick(d, Qt::Key_Escape);
+      else
+        Click(d, id.toLatin1().constData());
+    }
+  });
+  QCOMPARE(dialog.exec(), result);
 }
 
 void TestCodeWindow::flagStatusCommandAddsTheNote() {
@@ -400,20 +455,20 @@ void TestCodeWindow::flagStatusCommandAddsTheNote() {
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA934\t\t\tLDA #$34"));
   set_aflag(0);  // A at 16 bits, X at 8 bits
 
-  OnModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
+  OnNextModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
   w->HandleCommand(Command::InsertFlagStatus);
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
   QCOMPARE(GetXstatus(0x300), 1);
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA93412\t\t\tLDA #$1234"));
 
-  OnModal([](QWidget* d) { Click(d, "2"); });
+  OnNextModal([](QWidget* d) { Click(d, "2"); });
   w->HandleCommand(Command::InsertFlagStatus);
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
 
   set_aflag(1);
-  OnModal([](QWidget* d) {
+  OnNextModal([](QWidget* d) {
     Click(d, "104");
     Click(d, "1");
   });
@@ -492,6 +547,32 @@ void TestCodeWindow::goToShowsTheOffset() {
   QCOMPARE(w->GoTo(0x10), 0);
   QCOMPARE(w->Editor()->geometry(), QRect(168, 80, 72, 20));
   QCOMPARE(w->Editor()->text(), QStringLiteral("EA"));
+}
+
+void TestCodeWindow::goToBringsTheWindowForward() {
+  CodeWindowHarness h;
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QWidget other;
+  auto activateOther = [&] {
+    other.show();
+    other.raise();
+    other.activateWindow();
+    return QTest::qWaitForWindowActive(&other);
+  };
+  QVERIFY(activateOther());
+  QVERIFY(!w->isActiveWindow());
+  QCOMPARE(w->GoTo(0x40), 0);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w));
+
+  // With the line editor open, the editor takes the keyboard.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  QVERIFY(activateOther());
+  QCOMPARE(w->GoTo(0x80), 0);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Editor()));
+  QCOMPARE(h.app.code.CodeTop, 0x80);
 }
 
 void TestCodeWindow::actionsLiveWithTheWindow() {

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "codeview/code_window.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 #include "fake_host.h"
 #include "shell/frame_window.h"
 

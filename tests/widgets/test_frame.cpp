@@ -14,10 +14,14 @@
 #include <QtTest>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <span>
 
 #include "fake_host.h"
+#include "modal_guard.h"
 #include "rom_builder.h"
+#include "model/command_table.h"
 #include "shell/frame_window.h"
 
 using namespace corvedit;
@@ -58,8 +62,7 @@ class RecordingFrame : public FrameWindow {
 
 // Runs `inspect` on the modal dialog that the next step opens, then closes it.
 void WithNextModal(std::function<void(QWidget*)> inspect) {
-  QTimer::singleShot(0, [inspect] {
-    QWidget* modal = QApplication::activeModalWidget();
+  corvedit::testing::OnNextModal([inspect](QWidget* modal) {
     inspect(modal);
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
@@ -75,6 +78,7 @@ class FrameTest : public QObject {
   std::unique_ptr<RecordingFrame> m_frame;
   std::string m_romPath;
   std::vector<uint8_t> m_rom;
+  std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
 
   QAction* A(int command) { return m_frame->Action(static_cast<Command>(command)); }
 
@@ -88,6 +92,7 @@ class FrameTest : public QObject {
 
  private slots:
   void init() {
+    m_guard = std::make_unique<corvedit::testing::ModalGuard>();
     m_dir = std::make_unique<QTemporaryDir>();
     m_app = std::make_unique<AppState>();
     m_host = std::make_unique<FakeHost>();
@@ -99,6 +104,7 @@ class FrameTest : public QObject {
   }
 
   void cleanup() {
+    m_guard.reset();
     m_frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_host.reset();
@@ -114,87 +120,111 @@ class FrameTest : public QObject {
     QVERIFY(!(m_frame->windowFlags() & Qt::WindowMaximizeButtonHint));
   }
 
-  void menuTextsAndInitialStates() {
-    struct Item {
-      const char* text;  // "-" for a separator
-      bool enabled;
-    };
-    struct Popup {
-      const char* title;
-      std::vector<Item> items;
-    };
-    const std::vector<Popup> expected = {
-        {"&File",
-         {{"&New Project...\tCtrl+N", true}, {"&Open Project...\tCtrl+O", true}, {"&Save Project\tCtrl+S", false},
-          {"&Save Project As...", false}, {"&Close", false}, {"-", true}, {"E&xit", true}}},
-        {"&Edit", {{"&A Flag 16-Bits", false}, {"&X Flag 16-Bits", false}, {"&Insert Flag Status", false}}},
-        {"&View", {{"Rom &Info", false}, {"-", true}, {"&Code", false}, {"&Data", false}}},
-        {"&Go",
-         {{"&Find...\tCtrl+F", false}, {"Find &Again...\tCtrl+G", false}, {"-", true}, {"&Goto...\tF1", false},
-          {"-", true}, {"Follow &Jump...\tF2", false}, {"Follow &Subroutine...\tF3", false},
-          {"&Return from Subroutine...\tF4", false}, {"&Clear Call Trace Buffer...", false}, {"-", true},
-          {"&Increment Code", false}, {"&Decrement Code", false}}},
-        {"&Labels", {{"&Add Label...", false}, {"&Modify Label...", false}, {"&Destroy Label...", false}}},
-        {"D&ump", {{"&Code", false}}},
-        {"&Help", {{"&Help...", true}, {"65c816 &Reference...", true}, {"-", true}, {"About...", true}}},
-    };
+  // The menu bar is built from the command table: every popup, item, separator, text and
+  // start-up state as the table says, plus spot checks of what other windows rely on.
+  void menuFollowsTheCommandTable() {
     const QList<QAction*> popups = m_frame->menuBar()->actions();
-    QCOMPARE(popups.size(), int(expected.size()));
-    for (size_t p = 0; p < expected.size(); ++p) {
-      QCOMPARE(popups[p]->text(), QString(expected[p].title));
+    const std::span<const MenuPopup> layout = MenuLayout();
+    QCOMPARE(popups.size(), int(layout.size()));
+    for (size_t p = 0; p < layout.size(); ++p) {
+      QCOMPARE(popups[p]->text(), QString(layout[p].title));
       const QList<QAction*> items = popups[p]->menu()->actions();
-      QCOMPARE(items.size(), int(expected[p].items.size()));
-      for (size_t i = 0; i < expected[p].items.size(); ++i) {
-        const Item& want = expected[p].items[i];
-        if (QString(want.text) == "-") {
-          QVERIFY2(items[i]->isSeparator(), want.text);
-        } else {
-          QCOMPARE(items[i]->text(), QString(want.text));
-          QCOMPARE(items[i]->isEnabled(), want.enabled);
+      QCOMPARE(items.size(), int(layout[p].items.size()));
+      for (size_t i = 0; i < layout[p].items.size(); ++i) {
+        const int command = layout[p].items[i];
+        if (command == kSeparator) {
+          QVERIFY2(items[i]->isSeparator(), qPrintable(QString("%1 %2").arg(p).arg(i)));
+          continue;
         }
+        const CommandInfo* info = FindCommand(static_cast<Command>(command));
+        QVERIFY(info);
+        QCOMPARE(items[i], A(command));
+        QCOMPARE(items[i]->text(), QString(info->text));
+        QCOMPARE(items[i]->isEnabled(), info->enabled);
       }
     }
+
+    // Popups by position, and the items other windows switch by position, separators counted.
+    QStringList titles;
+    for (QAction* popup : popups) titles << popup->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Go", "&Labels", "D&ump", "&Help"}));
+    auto item = [&](int popup, int position) { return popups[popup]->menu()->actions().at(position); };
+    QCOMPARE(item(0, 0)->text(), QString("&New Project...\tCtrl+N"));
+    QVERIFY(item(0, 0)->isEnabled());
+    QCOMPARE(item(0, 2)->text(), QString("&Save Project\tCtrl+S"));
+    QVERIFY(!item(0, 2)->isEnabled());
+    QVERIFY(item(0, 5)->isSeparator());
+    QCOMPARE(item(0, 6)->text(), QString("E&xit"));
+    QCOMPARE(item(1, 2)->text(), QString("&Insert Flag Status"));
+    QVERIFY(item(2, 1)->isSeparator());
+    QCOMPARE(item(2, 3)->text(), QString("&Data"));
+    QVERIFY(item(3, 2)->isSeparator() && item(3, 4)->isSeparator() && item(3, 9)->isSeparator());
+    QCOMPARE(item(3, 5)->text(), QString("Follow &Jump...\tF2"));
+    QCOMPARE(item(3, 11)->text(), QString("&Decrement Code"));
+    QVERIFY(!item(3, 11)->isEnabled());
+    QCOMPARE(item(5, 0)->text(), QString("&Code"));
+    QCOMPARE(item(6, 3)->text(), QString("About..."));
+    QVERIFY(item(6, 3)->isEnabled());
   }
 
-  void toolbarOrderTooltipsAndImages() {
-    const int separator = 0;
-    const int commands[] = {101, 102, 103, separator, 114, 116, 115, separator, 113, separator, 111,
-                            112, separator, 117, 118, 119, 120, separator, 121, 122, separator, 128,
-                            129, 130, separator, 110, 123, separator, 134};
-    const char* tooltips[] = {"New Project", "Open Project", "Save Project", "", "View Rom Info", "View Data",
-                              "View Code", "", "Go to Address", "", "Find", "Find Again", "",
-                              "Follow Jump", "Follow Subroutine", "Return From Subroutine",
-                              "Clear Call Trace Buffer", "", "Increment Code", "Decrement Code", "",
-                              "Add Label", "Modfiy Label", "Destroy Label", "", "Set A Flag to 16-Bits",
-                              "Set X Flag to 16-Bits", "", "Help"};
+  // The toolbar is built from the command table's layout: one button per entry with the
+  // command's action, tooltip, picture and start-up state.
+  void toolbarFollowsTheCommandTable() {
     const QList<QAction*> entries = m_frame->Toolbar()->actions();
-    QCOMPARE(entries.size(), 29);
+    const std::span<const int> layout = ToolbarLayout();
+    QCOMPARE(entries.size(), int(layout.size()));
     QSet<qint64> images;
-    for (int i = 0; i < 29; ++i) {
-      if (commands[i] == separator) {
+    for (size_t i = 0; i < layout.size(); ++i) {
+      if (layout[i] == kSeparator) {
         QVERIFY(entries[i]->isSeparator());
         continue;
       }
-      QCOMPARE(entries[i]->data().toInt(), commands[i]);
-      QCOMPARE(entries[i]->toolTip(), QString(tooltips[i]));
-      QCOMPARE(entries[i]->isCheckable(), commands[i] == 110 || commands[i] == 123);
-      bool startsEnabled = commands[i] == 101 || commands[i] == 102 || commands[i] == 134;
-      QCOMPARE(entries[i]->isEnabled(), startsEnabled);
+      const CommandInfo* info = FindCommand(static_cast<Command>(layout[i]));
+      QVERIFY(info);
+      QCOMPARE(entries[i], A(layout[i]));
+      QCOMPARE(entries[i]->data().toInt(), layout[i]);
+      QCOMPARE(entries[i]->toolTip(), QString(info->tooltip));
+      QCOMPARE(entries[i]->isCheckable(), info->checkable);
+      QCOMPARE(entries[i]->isEnabled(), info->enabled);
       auto* button = qobject_cast<QToolButton*>(m_frame->Toolbar()->widgetForAction(entries[i]));
       QVERIFY(button);
-      QCOMPARE(button->isEnabled(), startsEnabled);
+      QCOMPARE(button->isEnabled(), info->enabled);
       QImage image = entries[i]->icon().pixmap(16, 16).toImage();
       QCOMPARE(image.size(), QSize(16, 16));
       images.insert(qHash(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())));
     }
     QCOMPARE(images.size(), 21);  // 21 different pictures
+
+    // Spot checks: 29 entries, the misspelt tooltip kept, the two check buttons, and only New
+    // Project, Open Project and Help usable at start-up.
+    QCOMPARE(entries.size(), 29);
+    QCOMPARE(entries[0]->toolTip(), QString("New Project"));
+    QCOMPARE(entries[22]->toolTip(), QString("Modfiy Label"));
+    QCOMPARE(A(129)->toolTip(), QString("Modfiy Label"));
+    QCOMPARE(entries[25]->toolTip(), QString("Set A Flag to 16-Bits"));
+    QCOMPARE(entries[28]->toolTip(), QString("Help"));
+    QVERIFY(entries[3]->isSeparator() && entries[27]->isSeparator());
+    QVERIFY(A(110)->isCheckable() && A(123)->isCheckable() && !A(117)->isCheckable());
+    QStringList usable;
+    for (QAction* action : entries)
+      if (!action->isSeparator() && action->isEnabled()) usable << action->toolTip();
+    QCOMPARE(usable, (QStringList{"New Project", "Open Project", "Help"}));
   }
 
   void acceleratorsAreApplicationWide() {
+    // Every key of the table is on its action, for the whole program.
+    for (const CommandInfo& info : CommandTable()) {
+      QCOMPARE(A(int(info.command))->shortcut(), QKeySequence(QString(info.shortcut)));
+      if (info.shortcut[0]) QCOMPARE(A(int(info.command))->shortcutContext(), Qt::ApplicationShortcut);
+    }
+    // The accelerator table, literally.
     const std::pair<int, const char*> keys[] = {{101, "Ctrl+N"}, {102, "Ctrl+O"}, {103, "Ctrl+S"},
                                                 {107, "Ctrl+Z"}, {108, "Ctrl+X"}, {109, "Ctrl+C"},
                                                 {111, "Ctrl+F"}, {112, "Ctrl+G"}, {113, "F1"},
                                                 {125, "F2"},     {126, "F3"},     {127, "F4"}};
+    int withKeys = 0;
+    for (const CommandInfo& info : CommandTable()) withKeys += info.shortcut[0] != 0;
+    QCOMPARE(withKeys, int(std::size(keys)));
     for (auto [command, key] : keys) {
       QCOMPARE(A(command)->shortcut(), QKeySequence(key));
       QCOMPARE(A(command)->shortcutContext(), Qt::ApplicationShortcut);

@@ -71,6 +71,20 @@ class ProjectWindowTest : public QObject {
     QCOMPARE(m_sent, (QList<int>{114, 114}));
   }
 
+  // A click on empty space clears Qt's selection; the item last chosen still decides.
+  void lastChosenItemDecidesOnEmptySpace() {
+    auto window = Make("game.smc");
+    QTreeWidget* tree = window->Tree();
+    DoubleClick(*window, tree->topLevelItem(0)->child(0));
+    const QPoint below(10, tree->viewport()->height() - 3);
+    QVERIFY(!tree->itemAt(below));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QVERIFY(tree->selectedItems().isEmpty());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(m_sent, (QList<int>{115, 115, 115}));
+  }
+
   void romNamedCodeOpensTheCodeView() {
     auto window = Make("Code");
     DoubleClick(*window, window->Tree()->topLevelItem(0));

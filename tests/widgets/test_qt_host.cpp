@@ -7,6 +7,7 @@
 
 #include "shell/project.h"
 #include "shell/qt_host.h"
+#include "modal_guard.h"
 
 using namespace corvedit;
 
@@ -14,6 +15,9 @@ class QtHostTest : public QObject {
   Q_OBJECT
 
  private:
+  // Every box and file dialog here is answered from a timer.
+  std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
+
   // Answers the next message box with `button` after recording what it showed.
   void AnswerNext(QMessageBox::StandardButton button, QString* title, QString* text,
                   QMessageBox::StandardButtons* buttons, QMessageBox::Icon* icon) {
@@ -29,6 +33,9 @@ class QtHostTest : public QObject {
   }
 
  private slots:
+  void init() { m_guard = std::make_unique<corvedit::testing::ModalGuard>(); }
+  void cleanup() { m_guard.reset(); }
+
   void messageShowsTheExactTextCaptionAndButtons() {
     QtHost host;
     QWidget frame;

@@ -6,7 +6,7 @@
 #include "code_fixture.h"
 #include "fake_host.h"
 #include "codeview/code_geometry.h"
-#include "codeview/line_edit.h"
+#include "codeview/line_editor_rules.h"
 
 namespace corvedit {
 namespace {
@@ -55,40 +55,52 @@ class LineEditTest : public CodeViewTest {
   }
 };
 
-TEST_F(LineEditTest, BytesEAEAMakeTwoNopLinesAndTheEditorSitsOnTheSecond) {
-  EXPECT_EQ(Enter(0, kColumnBytes, "EAEA"), CommitResult::Written);
-  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xEA, 0xEA, 0x12}));
-  EXPECT_EQ(view.SelectedLine, 1);
+struct BytesCase {
+  const char* name;
+  int line;                    // the line the editor is on (0: 0x100, 1: 0x103)
+  const char* text;            // what Enter finds in the editor
+  uint32_t at;                 // where to look at the image afterwards
+  std::vector<uint8_t> bytes;  // the image from there on
+  const char* firstLine;       // line 0 of the listing afterwards
+  int selectedLine;            // the line the editor moved on to
+  int32_t nextOffset;          // where that line starts
+  const char* nextField;       // the bytes it shows there
+};
+
+class BytesColumn : public LineEditTest, public ::testing::WithParamInterface<BytesCase> {};
+
+// Enter in the bytes column writes the hex pairs typed and moves the editor to the same
+// column of the next line, which the listing computes from the changed image.
+TEST_P(BytesColumn, WritesThePairsTypedAndAdvances) {
+  const BytesCase& c = GetParam();
+  EXPECT_EQ(Enter(c.line, kColumnBytes, c.text), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, c.at, static_cast<int>(c.bytes.size())), c.bytes);
+  EXPECT_STREQ(view.LineTable[0].text, c.firstLine);
+  EXPECT_EQ(view.SelectedLine, c.selectedLine);
+  EXPECT_EQ(view.LineTable[c.selectedLine].offset, c.nextOffset);
   EXPECT_EQ(view.EditColumn, kColumnBytes);
-  EXPECT_STREQ(view.LineTable[0].text, "008100:\t\tEA\t\t\tNOP");
-  EXPECT_STREQ(view.LineTable[1].text, "008101:\t\tEA\t\t\tNOP");
-  EXPECT_EQ(view.LineTable[1].offset, 0x101);
-  EXPECT_EQ(SelectedField(view), "EA");
+  EXPECT_EQ(SelectedField(view), c.nextField);
 }
 
-TEST_F(LineEditTest, BytesWithAnOddLengthIgnoreTheLastDigit) {
-  Enter(0, kColumnBytes, "A9F");
-  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xA9, 0x34, 0x12}));
-}
-
-TEST_F(LineEditTest, EightDigitsWriteFourBytesWhateverTheOldLength) {
-  Enter(1, kColumnBytes, "eaEA0102");
-  EXPECT_EQ(Bytes(rom, 0x103, 5), (std::vector<uint8_t>{0xEA, 0xEA, 0x01, 0x02, 0x80}));
-  // Only eight characters are read.
-  Enter(0, kColumnBytes, "11223344556677");
-  EXPECT_EQ(Bytes(rom, 0x100, 5), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0xEA}));
-}
-
-TEST_F(LineEditTest, BytesPairWithAForeignCharacterBecomesFF) {
-  Enter(0, kColumnBytes, "G1A9x0");
-  EXPECT_EQ(Bytes(rom, 0x100, 4), (std::vector<uint8_t>{0xFF, 0xA9, 0xFF, 0xA5}));
-}
-
-TEST_F(LineEditTest, EmptyBytesWriteNothingButAdvance) {
-  EXPECT_EQ(Enter(0, kColumnBytes, ""), CommitResult::Written);
-  EXPECT_EQ(Bytes(rom, 0x100, 3), (std::vector<uint8_t>{0xAD, 0x34, 0x12}));
-  EXPECT_EQ(view.SelectedLine, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BytesColumn,
+    ::testing::Values(
+        // Two NOP lines where the old instruction began; the editor sits on the second.
+        BytesCase{"EAEAMakeTwoNopLines", 0, "EAEA", 0x100, {0xEA, 0xEA, 0x12},
+                  "008100:\t\tEA\t\t\tNOP", 1, 0x101, "EA"},
+        // An odd last digit is ignored.
+        BytesCase{"OddLengthIgnoresTheLastDigit", 0, "A9F", 0x100, {0xA9, 0x34, 0x12},
+                  "008100:\t\tA934\t\t\tLDA #$34", 1, 0x102, "12A5"},
+        // Whatever the old instruction's length.
+        BytesCase{"EightDigitsWriteFourBytes", 1, "eaEA0102", 0x103, {0xEA, 0xEA, 0x01, 0x02, 0x80},
+                  "008100:\t\tAD3412\t\t\tLDA $1234", 2, 0x104, "EA"},
+        BytesCase{"OnlyEightCharactersAreRead", 0, "11223344556677", 0x100, {0x11, 0x22, 0x33, 0x44, 0x10},
+                  "008100:\t\t1122\t\t\tORA ($22),y", 1, 0x102, "3344"},
+        BytesCase{"PairWithAForeignCharacterBecomesFF", 0, "G1A9x0", 0x100, {0xFF, 0xA9, 0xFF, 0xA5},
+                  "008100:\t\tFFA9FFA5\t\tSBC $A5FFA9,x", 1, 0x104, "1022"},
+        BytesCase{"EmptyWritesNothingButAdvances", 0, "", 0x100, {0xAD, 0x34, 0x12},
+                  "008100:\t\tAD3412\t\t\tLDA $1234", 1, 0x103, "A510"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineEditTest, InstructionLongerThanTheOldOneOverwritesTheNext) {
   set_aflag(0);  // A at 16 bits, so that the listing reads the new LDA as three bytes

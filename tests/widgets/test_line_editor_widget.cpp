@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "code_window_harness.h"
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 
 using namespace corvedit;
 
@@ -39,9 +39,8 @@ class TestLineEditor : public QObject {
   Q_OBJECT
 
  private slots:
-  void bytesEAEAGiveTwoNopLines();
-  void bytesWithAnOddLengthWriteWholePairsOnly();
-  void eightDigitsWriteFourBytes();
+  void bytesColumnWritesThePairsTyped_data();
+  void bytesColumnWritesThePairsTyped();
   void bytesColumnSwallowsOtherCharacters();
   void instructionLongerThanTheOldOne();
   void instructionThatDoesNotAssembleIsRedAndBeeps();
@@ -51,44 +50,50 @@ class TestLineEditor : public QObject {
   void clipboardAndUndoWork();
 };
 
-void TestLineEditor::bytesEAEAGiveTwoNopLines() {
+void TestLineEditor::bytesColumnWritesThePairsTyped_data() {
+  QTest::addColumn<QByteArray>("before");    // the image from offset 0, in hex
+  QTest::addColumn<QString>("field");        // the bytes field of line 0 as the editor opens
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QByteArray>("after");     // the image from offset 0 afterwards
+  QTest::addColumn<QString>("firstLine");    // lines 0 and 1 of the listing afterwards
+  QTest::addColumn<QString>("secondLine");
+  QTest::addColumn<QString>("nextField");    // what the editor shows on line 1
+  // Two NOP lines where the old instruction began; the editor sits on the second.
+  QTest::newRow("EAEA") << QByteArray("AD3412") << "AD3412" << "EAEA" << QByteArray("EAEA12EA")
+                        << "008000:\t\tEA\t\t\tNOP" << "008001:\t\tEA\t\t\tNOP" << "EA";
+  // An odd last digit is ignored.
+  QTest::newRow("A9F") << QByteArray("AD3412") << "AD3412" << "A9F" << QByteArray("A93412")
+                       << "008000:\t\tA934\t\t\tLDA #$34" << "008002:\t\t12EA\t\t\tORA ($EA)" << "12EA";
+  // Eight digits write four bytes, whatever the old instruction's length.
+  QTest::newRow("0102eaEA") << QByteArray("A510606060") << "A510" << "0102eaEA" << QByteArray("0102EAEA60")
+                            << "008000:\t\t0102\t\t\tORA ($02,x)" << "008002:\t\tEA\t\t\tNOP" << "EA";
+}
+
+void TestLineEditor::bytesColumnWritesThePairsTyped() {
+  QFETCH(QByteArray, before);
+  QFETCH(QString, field);
+  QFETCH(QString, typed);
+  QFETCH(QByteArray, after);
+  QFETCH(QString, firstLine);
+  QFETCH(QString, secondLine);
+  QFETCH(QString, nextField);
   CodeWindowHarness h;
-  h.Put(0, {0xAD, 0x34, 0x12});
+  const QByteArray image = QByteArray::fromHex(before);
+  std::copy(image.begin(), image.end(), h.app.rom.RomImage.begin());
   LineEditor* editor = OpenEditorAt(h, kBytesX, 0);
   QVERIFY(editor);
-  QCOMPARE(editor->selectedText(), QStringLiteral("AD3412"));
-  Type(editor, "EAEA");
-  QCOMPARE(editor->text(), QStringLiteral("EAEA"));
+  QCOMPARE(editor->selectedText(), field);
+  Type(editor, typed);
+  QCOMPARE(editor->text(), typed);
   Enter(editor);
-  QCOMPARE(Bytes(h.app.rom, 0, 4), (std::vector<uint8_t>{0xEA, 0xEA, 0x12, 0xEA}));
-  QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000:\t\tEA\t\t\tNOP"));
-  QCOMPARE(QString(h.app.code.LineTable[1].text), QStringLiteral("008001:\t\tEA\t\t\tNOP"));
+  const QByteArray expected = QByteArray::fromHex(after);
+  QCOMPARE(Bytes(h.app.rom, 0, int(expected.size())), std::vector<uint8_t>(expected.begin(), expected.end()));
+  QCOMPARE(QString(h.app.code.LineTable[0].text), firstLine);
+  QCOMPARE(QString(h.app.code.LineTable[1].text), secondLine);
   QCOMPARE(h.app.code.SelectedLine, 1);
   QCOMPARE(editor->geometry(), QRect(168, 16, 72, 20));
-  QCOMPARE(editor->text(), QStringLiteral("EA"));
-  QCOMPARE(editor->selectedText(), QStringLiteral("EA"));
-}
-
-void TestLineEditor::bytesWithAnOddLengthWriteWholePairsOnly() {
-  CodeWindowHarness h;
-  h.Put(0, {0xAD, 0x34, 0x12});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
-  Type(w->Editor(), "A9F");
-  Enter(w->Editor());
-  QCOMPARE(Bytes(h.app.rom, 0, 3), (std::vector<uint8_t>{0xA9, 0x34, 0x12}));
-}
-
-void TestLineEditor::eightDigitsWriteFourBytes() {
-  CodeWindowHarness h;
-  h.Put(0, {0xA5, 0x10, 0x60, 0x60, 0x60});
-  CodeWindow* w = h.Open();
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
-  Type(w->Editor(), "0102eaEA");
-  Enter(w->Editor());
-  QCOMPARE(Bytes(h.app.rom, 0, 5), (std::vector<uint8_t>{0x01, 0x02, 0xEA, 0xEA, 0x60}));
+  QCOMPARE(editor->text(), nextField);
+  QCOMPARE(editor->selectedText(), nextField);
 }
 
 void TestLineEditor::bytesColumnSwallowsOtherCharacters() {
@@ -229,4 +234,4 @@ void TestLineEditor::clipboardAndUndoWork() {
 }
 
 QTEST_MAIN(TestLineEditor)
-#include "test_line_editor.moc"
+#include "test_line_editor_widget.moc"

@@ -1,5 +1,6 @@
 // Rules of the inline line editor: the field it shows for a column, the key filter of the
 // bytes column, the commit of each column into the ROM image and the advance to the next line.
+// The edit field that applies them is in line_editor_widget.h.
 #pragma once
 
 #include <string>

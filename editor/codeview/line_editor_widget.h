@@ -2,6 +2,7 @@
 // the bytes column, shows an instruction that does not assemble in red, asks the window to
 // commit on Enter and passes F2, F3 and F4 released in it on as Follow Jump, Follow Subroutine
 // and Return from Subroutine. Everything else is an ordinary text field.
+// Its rules are in line_editor_rules.h.
 #pragma once
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "codeview/line_edit.h"
+#include "codeview/line_editor_rules.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "codeview/line_editor.h"
+#include "codeview/line_editor_widget.h"
 
 #include <QKeyEvent>
 
 #include "codeview/code_geometry.h"
 #include "model/code_state.h"
-#include "codeview/line_edit.h"
+#include "codeview/line_editor_rules.h"
 #include "widgets/listing_font.h"
 
 namespace corvedit {
