@@ -25,7 +25,7 @@ AddLabelDialog::AddLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_h
   setWindowTitle(QStringLiteral("Add Label"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
-  setFixedSize(DialogUnits(0, 0, 195, 59).size());
+  setFont(DialogFont());
   ApplyDialogGrey(this);
 
   m_directPage = DialogRadio("Direct Page Label", "1006", DialogUnits(125, 25, 69, 13), this);
@@ -40,6 +40,8 @@ AddLabelDialog::AddLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_h
   DialogStatic("LABEL NAME", DialogUnits(5, 20, 50, 15), this, Qt::AlignHCenter);
   m_name = DialogEdit("1021", kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
   m_long->setChecked(true);
+  for (QWidget* radio : {m_directPage, m_absolute, m_long}) FitText(radio);
+  FixDialogSize(this, DialogUnits(0, 0, 195, 59).size());
 
   setTabOrder(m_address, add);
   setTabOrder(add, cancel);

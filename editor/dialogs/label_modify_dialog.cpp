@@ -39,7 +39,7 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, QWidget* owner) : QDialog(owner
   setWindowTitle(QStringLiteral("Destroy/Modify Label"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
-  setFixedSize(DialogUnits(0, 0, 197, 66).size());
+  setFont(DialogFont());
   ApplyDialogGrey(this);
 
   m_list = new QComboBox(this);
@@ -48,14 +48,15 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, QWidget* owner) : QDialog(owner
   // draws it.
   const QRect listRect = DialogUnits(65, 15, 120, 31);
   m_list->setGeometry(listRect.x(), listRect.y(), listRect.width(), m_list->sizeHint().height());
-  DialogStatic("Label Name", DialogUnits(5, 15, 55, 10), this);
-  DialogStatic("Label Address", DialogUnits(5, 30, 50, 15), this);
+  FitText(DialogStatic("Label Name", DialogUnits(5, 15, 55, 10), this));
+  FitText(DialogStatic("Label Address", DialogUnits(5, 30, 50, 15), this));
   auto* modify = DialogButton("OK: Modify", "1023", DialogUnits(10, 50, 55, 15), this);
   auto* destroy = DialogButton("OK: Destroy", "1025", DialogUnits(70, 50, 55, 15), this);
   auto* cancel = DialogButton("Cancel", "2", DialogUnits(130, 50, 55, 15), this);
   m_address = DialogEdit("1024", 0, DialogUnits(65, 33, 120, 12), this);
   m_addressLimit = new LabelFieldLimit(kLabelAddressChars, m_address);
   m_address->setValidator(m_addressLimit);
+  FixDialogSize(this, DialogUnits(0, 0, 197, 66).size());
 
   FillList();
   ShowSelectedValue();

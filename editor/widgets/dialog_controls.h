@@ -1,11 +1,15 @@
-// Controls of a dialog template placed by dialog units, each named by its control id.
+// Controls of a dialog template placed by dialog units, each named by its control id, and
+// the font and size that make the template's texts fit.
 #pragma once
 
+#include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
+#include <algorithm>
 
 namespace corvedit {
 
@@ -40,6 +44,30 @@ inline QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::A
   label->setAlignment(align | Qt::AlignTop);
   label->setGeometry(rect);
   return label;
+}
+
+// The templates were laid out for 8-point "MS Sans Serif", 11 pixels high at 96 dpi; Arial
+// (or its metric twin Liberation Sans) at that size is the closest font found everywhere.
+inline QFont DialogFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setPixelSize(11);
+  return font;
+}
+
+// Qt's styles draw wider check marks and radio circles than the templates allowed for: a
+// control whose text would be cut grows to the right.
+inline void FitText(QWidget* control) {
+  const int wanted = control->sizeHint().width();
+  if (wanted > control->width()) control->resize(wanted, control->height());
+}
+
+// Fixes the dialog at the template's size, or wider when a control grew past its edge.
+inline void FixDialogSize(QDialog* dialog, QSize templateSize) {
+  int right = templateSize.width();
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->geometry().right() + 1 > templateSize.width()) right = std::max(right, child->geometry().right() + 5);
+  dialog->setFixedSize(right, templateSize.height());
 }
 
 }  // namespace corvedit

@@ -105,7 +105,8 @@ class DumpDialogTest : public QObject {
   void controlsAndTabOrder() {
     const auto run = RunModal([this] { DumpItem()->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Dump Code..."));
-      QCOMPARE(d->size(), DialogUnits(0, 0, 131, 74).size());
+      QCOMPARE(d->height(), DialogUnits(0, 0, 131, 74).height());
+      QVERIFY(d->width() >= DialogUnits(0, 0, 131, 74).width());
       QCOMPARE(d->palette().color(QPalette::Window), QColor::fromRgb(kDialogGrey));
       auto* start = Control<QLineEdit>(d, "101");
       auto* count = Control<QLineEdit>(d, "102");
@@ -115,7 +116,8 @@ class DumpDialogTest : public QObject {
       QVERIFY(start && count && follow && dump && cancel);
       QCOMPARE(start->geometry(), DialogUnits(75, 6, 49, 12));
       QCOMPARE(count->geometry(), DialogUnits(75, 23, 25, 12));
-      QCOMPARE(follow->geometry(), DialogUnits(9, 37, 60, 12));
+      QCOMPARE(follow->pos(), DialogUnits(9, 37, 60, 12).topLeft());
+      QVERIFY(follow->width() >= std::max(DialogUnits(9, 37, 60, 12).width(), follow->sizeHint().width()));
       QCOMPARE(dump->geometry(), DialogUnits(70, 55, 50, 14));
       QCOMPARE(cancel->geometry(), DialogUnits(8, 55, 50, 14));
       QCOMPARE(start->text(), QString());

@@ -120,7 +120,9 @@ class LabelDialogsTest : public QObject {
   void addDialogControls() {
     const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Add Label"));
-      QCOMPARE(d->size(), DialogUnits(0, 0, 195, 59).size());
+      // The template's size, wider only where a text needs it.
+      QCOMPARE(d->height(), DialogUnits(0, 0, 195, 59).height());
+      QVERIFY(d->width() >= DialogUnits(0, 0, 195, 59).width());
       QCOMPARE(d->palette().color(QPalette::Window), QColor::fromRgb(kDialogGrey));
       struct Radio {
         const char* id;
@@ -133,7 +135,10 @@ class LabelDialogsTest : public QObject {
         auto* radio = Control<QRadioButton>(d, r.id);
         QVERIFY2(radio, r.id);
         QCOMPARE(radio->text(), QString(r.text));
-        QCOMPARE(radio->geometry(), r.rect);
+        QCOMPARE(radio->pos(), r.rect.topLeft());
+        QCOMPARE(radio->height(), r.rect.height());
+        QVERIFY(radio->width() >= std::max(r.rect.width(), radio->sizeHint().width()));
+        QVERIFY(d->rect().contains(radio->geometry()));
         QCOMPARE(radio->isChecked(), QString(r.id) == "1008");
       }
       auto* address = Control<QLineEdit>(d, "1009");
@@ -240,7 +245,8 @@ class LabelDialogsTest : public QObject {
     AddABLabel("io", 0x2100);
     const auto run = RunModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
-      QCOMPARE(d->size(), DialogUnits(0, 0, 197, 66).size());
+      QCOMPARE(d->height(), DialogUnits(0, 0, 197, 66).height());
+      QVERIFY(d->width() >= DialogUnits(0, 0, 197, 66).width());
       auto* list = Control<QComboBox>(d, "1022");
       auto* address = Control<QLineEdit>(d, "1024");
       auto* modify = Control<QPushButton>(d, "1023");
