@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QValidator>
 #include <algorithm>
 
@@ -62,15 +61,15 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, QWidget* owner) : QDialog(owner
   ShowSelectedValue();
   m_list->setFocus();
 
-  connect(m_list, &QComboBox::currentIndexChanged, this, &ModifyLabelDialog::ShowSelectedValue);
+  // Every choice of the user shows the value, also of the name already selected; filling
+  // the list selects its first name without showing its value.
+  connect(m_list, &QComboBox::activated, this, &ModifyLabelDialog::ShowSelectedValue);
   connect(modify, &QPushButton::clicked, this, &ModifyLabelDialog::OnModify);
   connect(destroy, &QPushButton::clicked, this, &ModifyLabelDialog::OnDestroy);
   connect(cancel, &QPushButton::clicked, this, &ModifyLabelDialog::reject);
 }
 
 void ModifyLabelDialog::FillList() {
-  // Filling selects the first name without showing its value: only the user's choice does.
-  const QSignalBlocker quiet(m_list);
   m_list->clear();
   for (const std::string& name : LabelListNames()) m_list->addItem(QString::fromLatin1(name.c_str()));
   m_list->setCurrentIndex(m_list->count() > 0 ? 0 : -1);

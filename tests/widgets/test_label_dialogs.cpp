@@ -1,6 +1,7 @@
 // "Add Label" and "Destroy/Modify Label" through the real frame's Labels menu on the demo
 // ROM: controls, tab order, upper-casing, the sorted list and its selection, the messages,
 // and the Code view showing new names at once.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -319,6 +320,13 @@ class LabelDialogsTest : public QObject {
       QCOMPARE(GetLabelValue("ZP"), 0xCD);
       QCOMPARE(address->text(), QString("abcd"));
       QCOMPARE(list->currentIndex(), 0);
+      // Choosing the selected name again from the drop-down list shows its value.
+      list->showPopup();
+      QAbstractItemView* popup = list->view();
+      QTRY_VERIFY(popup->isVisible());
+      QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+      QTRY_VERIFY(!popup->isVisible());
+      QCOMPARE(address->text(), QString("2100"));
 
       // Destroy removes the selected (first) name without asking.
       QTest::keyClick(list, Qt::Key_Down);
