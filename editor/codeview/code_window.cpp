@@ -201,6 +201,13 @@ int CodeWindow::GoTo(uint32_t offset) {
   return 0;
 }
 
+void CodeWindow::RefreshLines() {
+  ShowWidths(RefreshCodeLines(m_app.code, m_app.rom));
+  RepaintCodeView();
+  // An editor the user has not typed into shows the field as it now reads.
+  if (!m_editor->isModified()) PlaceLineEditor();
+}
+
 void CodeWindow::OnScrollAction(int action) {
   const ScrollRequest request = RequestFor(action);
   const CodeUpdate update = ScrollCode(m_code, m_rom, request, m_scrollBar->sliderPosition());

@@ -44,6 +44,10 @@ class CodeWindow : public QWidget {
   // nothing changed.
   int GoTo(uint32_t offset);
 
+  // Recomputes the lines from the same CodeTop, as after a label was added, changed or
+  // removed; the step history and the call trace are left as they are.
+  void RefreshLines();
+
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   LineEditor* Editor() const { return m_editor; }
 

@@ -7,6 +7,9 @@
 #include <QToolBar>
 
 #include "codeview/code_window.h"
+#include "dialogs/dump_dialog.h"
+#include "dialogs/label_add_dialog.h"
+#include "dialogs/label_modify_dialog.h"
 #include "shell/about_dialog.h"
 #include "model/command_table.h"
 #include "shell/help_window.h"
@@ -210,6 +213,27 @@ void FrameWindow::OpenCodeView() {
 void FrameWindow::ForwardToCodeView(Command command) {
   if (auto* window = qobject_cast<corvedit::CodeWindow*>(CodeViewWindow())) window->HandleCommand(command);
 }
+void FrameWindow::RunAddLabelDialog() {
+  AddLabelDialog dialog(m_host, this);
+  dialog.exec();
+  RefreshCodeView();
+}
+
+void FrameWindow::RunModifyLabelDialog(Command) {
+  ModifyLabelDialog dialog(m_host, this);
+  dialog.exec();
+  RefreshCodeView();
+}
+
+void FrameWindow::RunDumpDialog() {
+  DumpDialog dialog(m_app.rom, m_host, this);
+  dialog.exec();
+}
+
+void FrameWindow::RefreshCodeView() {
+  if (auto* window = qobject_cast<corvedit::CodeWindow*>(CodeViewWindow())) window->RefreshLines();
+}
+
 void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

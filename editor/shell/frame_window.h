@@ -54,10 +54,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   virtual void RunFindDialog() {}
   virtual void FindAgain() {}
   virtual void RunGotoDialog() {}
-  virtual void RunAddLabelDialog() {}
+  virtual void RunAddLabelDialog();
   // One dialog for Modify (129) and Destroy (130) Label.
-  virtual void RunModifyLabelDialog(Command) {}
-  virtual void RunDumpDialog() {}
+  virtual void RunModifyLabelDialog(Command command);
+  virtual void RunDumpDialog();
 
   // ProjectShell: the project's effects on windows.
   void OpenProjectWindow() override;
@@ -80,6 +80,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void ShowRomInfo();
   void ShowAbout();
   void ShowHelp(bool reference);
+  // After a label dialog: an open Code view shows the names as they now are.
+  void RefreshCodeView();
 
   AppState& m_app;
   Host& m_host;

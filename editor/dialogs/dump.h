@@ -1,0 +1,93 @@
+// The code dump: a number of listing lines from a SNES address, straight through the image
+// or, with follow, along the calls, jumps and returns the control-flow table marks for the
+// dump. The lines go to any sink; DumpCode writes them to a file.
+//
+// Nothing here reads outside RomImage: a start outside the image writes nothing, a straight
+// run ends where the image ends (a cut-off last instruction is written as Disassemble writes
+// it), and a call or jump whose operand, pointer or target lies outside is not followed.
+// The engine's register widths are the same after a dump as before it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/rom.h"
+
+namespace corvedit {
+
+inline constexpr std::string_view kDumpLineEnd = "\r\n";
+
+struct DumpRequest {
+  uint32_t start = 0;  // SNES address of the first line
+  uint32_t lines = 0;  // lines asked for
+  bool follow = false;
+};
+
+struct DumpResult {
+  uint32_t written = 0;     // lines the sink took
+  bool reachedEnd = false;  // the end of the image came before the count was used up
+  bool sinkFailed = false;  // the sink refused a line; nothing more was written
+};
+
+// Receives one listing line with its line end; false when it could not be written.
+using DumpSink = std::function<bool(std::string_view)>;
+
+// Decodes the dump's lines with the current register widths, tracking REP and SEP along the
+// dumped path, and hands each one, followed by `lineEnd`, to `sink`.
+DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink& sink,
+                     std::string_view lineEnd = kDumpLineEnd);
+
+// The file a dump writes. Every write and the close report failure.
+class DumpFile {
+ public:
+  virtual ~DumpFile() = default;
+  // Creates the file, or empties an existing one.
+  virtual bool Create(const std::string& path) = 0;
+  virtual bool Write(std::string_view text) = 0;
+  // Flushes and closes; false when anything written did not reach the file.
+  virtual bool Close() = 0;
+  // After a failed write or close: closes the file if it is still open and removes it, so
+  // that no half-written file is left.
+  virtual void Discard() = 0;
+};
+
+// A DumpFile on std::FILE. Only a regular file is removed by Discard: a device or pipe
+// chosen as the output is left where it is.
+class StdioDumpFile : public DumpFile {
+ public:
+  ~StdioDumpFile() override;
+  bool Create(const std::string& path) override;
+  bool Write(std::string_view text) override;
+  bool Close() override;
+  void Discard() override;
+
+ private:
+  std::FILE* m_file = nullptr;
+  std::string m_path;  // the file created, links resolved
+  bool m_regular = false;
+};
+
+enum class DumpStatus {
+  Written,      // every line the dump produced is in the file
+  CantCreate,   // the file could not be created; nothing was written
+  CantWrite,    // a write or the close failed; the file was removed
+};
+
+struct DumpFileResult {
+  DumpStatus status = DumpStatus::Written;
+  DumpResult dump;
+};
+
+// Writes the dump to the file at `path` through `file`: listing lines, each followed by
+// `lineEnd`, no header and nothing else.
+DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request, DumpFile& file,
+                        std::string_view lineEnd = kDumpLineEnd);
+
+// The same through a StdioDumpFile.
+DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request,
+                        std::string_view lineEnd = kDumpLineEnd);
+
+}  // namespace corvedit

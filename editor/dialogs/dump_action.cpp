@@ -1,0 +1,63 @@
+#include "dialogs/dump_action.h"
+
+#include <optional>
+
+#include "common/numbers.h"
+
+namespace corvedit {
+namespace {
+
+// Both fields are read six characters at most.
+constexpr size_t kFieldRead = 6;
+
+}  // namespace
+
+const std::vector<FileFilter>& DumpFileFilters() {
+  static const std::vector<FileFilter> filters = {{"Text File  (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}};
+  return filters;
+}
+
+bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
+                    bool follow, DumpFile& file) {
+  DumpRequest request;
+  request.follow = follow;
+  if (ParseHex(startText.substr(0, kFieldRead).c_str(), &request.start) != 0) {
+    host.Message(Owner::Dialog, "Invalid hex characters in address start.", "Error");
+    return false;
+  }
+  if (ParseDecimal(countText.substr(0, kFieldRead).c_str(), &request.lines) != 0) {
+    host.Message(Owner::Dialog, "Invalid characters in # of lines.", "Error");
+    return false;
+  }
+  const std::optional<std::string> path = host.SaveFileName(Owner::Dialog, DumpFileFilters(), "");
+  if (!path) return false;
+
+  const DumpFileResult result = DumpCode(rom, *path, request, file);
+  switch (result.status) {
+    case DumpStatus::CantCreate:
+      host.Message(Owner::Dialog, "Can't create file.", "Error");
+      return false;
+    case DumpStatus::CantWrite:
+      host.Message(Owner::Dialog, "Can't write file.", "Error");
+      return false;
+    case DumpStatus::Written:
+      break;
+  }
+  if (result.dump.reachedEnd) {
+    host.Message(Owner::Dialog,
+                 "Code dumped: " + std::to_string(result.dump.written) + " of " + std::to_string(request.lines) +
+                     " lines (the end of the ROM image was reached).",
+                 "OK");
+  } else {
+    host.Message(Owner::Dialog, "Code dumped.", "OK");
+  }
+  return true;
+}
+
+bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
+                    bool follow) {
+  StdioDumpFile file;
+  return DumpFromDialog(rom, host, startText, countText, follow, file);
+}
+
+}  // namespace corvedit

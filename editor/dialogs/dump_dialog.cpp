@@ -1,0 +1,42 @@
+#include "dialogs/dump_dialog.h"
+
+#include <QCheckBox>
+
+#include "dialogs/dump_action.h"
+#include "widgets/dialog_controls.h"
+#include "widgets/dialog_style.h"
+
+namespace corvedit {
+
+DumpDialog::DumpDialog(const Rom& rom, Host& host, QWidget* owner) : QDialog(owner), m_rom(rom), m_host(host) {
+  setWindowTitle(QStringLiteral("Dump Code..."));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  setModal(true);
+  setFont(DialogFont());
+  ApplyDialogGrey(this);
+
+  m_start = DialogEdit("101", kDumpStartChars, DialogUnits(75, 6, 49, 12), this);
+  FitText(DialogStatic("Start Dump", DialogUnits(9, 6, 60, 8), this));
+  m_count = DialogEdit("102", kDumpCountChars, DialogUnits(75, 23, 25, 12), this);
+  FitText(DialogStatic("# of lines to dump", DialogUnits(9, 23, 60, 8), this));
+  m_follow = new QCheckBox(QStringLiteral("Follow Jumps"), this);
+  m_follow->setObjectName(QStringLiteral("103"));
+  m_follow->setGeometry(DialogUnits(9, 37, 60, 12));
+  FitText(m_follow);
+  auto* dump = DialogButton("Dump", "1", DialogUnits(70, 55, 50, 14), this);
+  dump->setDefault(true);
+  auto* cancel = DialogButton("Cancel", "2", DialogUnits(8, 55, 50, 14), this);
+  FixDialogSize(this, DialogUnits(0, 0, 131, 74).size());
+  m_start->setFocus();
+
+  connect(dump, &QPushButton::clicked, this, &DumpDialog::OnDump);
+  connect(cancel, &QPushButton::clicked, this, &DumpDialog::reject);
+}
+
+void DumpDialog::OnDump() {
+  if (DumpFromDialog(m_rom, m_host, m_start->text().toLatin1().toStdString(), m_count->text().toLatin1().toStdString(),
+                     m_follow->isChecked()))
+    accept();
+}
+
+}  // namespace corvedit

@@ -1,0 +1,64 @@
+#include "dialogs/label_add_dialog.h"
+
+#include <QValidator>
+
+#include "dialogs/label_dialogs.h"
+#include "widgets/dialog_controls.h"
+#include "widgets/dialog_style.h"
+
+namespace corvedit {
+namespace {
+
+// The address field turns typed letters into capitals.
+class UpperCase : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+AddLabelDialog::AddLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_host(host) {
+  setWindowTitle(QStringLiteral("Add Label"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  setModal(true);
+  setFont(DialogFont());
+  ApplyDialogGrey(this);
+
+  m_directPage = DialogRadio("Direct Page Label", "1006", DialogUnits(125, 25, 69, 13), this);
+  m_absolute = DialogRadio("Absolute Label", "1007", DialogUnits(125, 15, 65, 12), this);
+  m_long = DialogRadio("Long Label", "1008", DialogUnits(125, 5, 70, 10), this);
+  m_address = DialogEdit("1009", kLabelAddressChars, DialogUnits(60, 5, 60, 15), this);
+  m_address->setValidator(new UpperCase(m_address));
+  auto* add = DialogButton("ADD", "1010", DialogUnits(10, 40, 50, 15), this);
+  add->setDefault(true);
+  auto* cancel = DialogButton("CANCEL", "2", DialogUnits(125, 40, 50, 15), this);
+  DialogStatic("ADDRESS", DialogUnits(5, 5, 50, 15), this, Qt::AlignHCenter);
+  DialogStatic("LABEL NAME", DialogUnits(5, 20, 50, 15), this, Qt::AlignHCenter);
+  m_name = DialogEdit("1021", kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
+  m_long->setChecked(true);
+  for (QWidget* radio : {m_directPage, m_absolute, m_long}) FitText(radio);
+  FixDialogSize(this, DialogUnits(0, 0, 195, 59).size());
+
+  setTabOrder(m_address, add);
+  setTabOrder(add, cancel);
+  setTabOrder(cancel, m_name);
+  m_address->setFocus();
+
+  connect(add, &QPushButton::clicked, this, &AddLabelDialog::OnAdd);
+  connect(cancel, &QPushButton::clicked, this, &AddLabelDialog::reject);
+}
+
+void AddLabelDialog::OnAdd() {
+  const LabelKind kind = m_long->isChecked()       ? LabelKind::Long
+                         : m_absolute->isChecked() ? LabelKind::Absolute
+                                                   : LabelKind::DirectPage;
+  if (AddLabelFromDialog(m_host, m_address->text().toLatin1().toStdString(), m_name->text().toLatin1().toStdString(),
+                         kind))
+    accept();
+}
+
+}  // namespace corvedit

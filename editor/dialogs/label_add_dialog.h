@@ -1,0 +1,34 @@
+// "Add Label": a name, a hexadecimal address and the kind (direct page, absolute, long).
+// ADD adds the label and closes; a refused entry shows its message and stays open.
+#pragma once
+
+#include <QDialog>
+
+#include "common/host.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace corvedit {
+
+class AddLabelDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  AddLabelDialog(Host& host, QWidget* owner);
+
+  QLineEdit* AddressEdit() const { return m_address; }
+  QLineEdit* NameEdit() const { return m_name; }
+
+ private:
+  void OnAdd();
+
+  Host& m_host;
+  QRadioButton* m_directPage;
+  QRadioButton* m_absolute;
+  QRadioButton* m_long;
+  QLineEdit* m_address;
+  QLineEdit* m_name;
+};
+
+}  // namespace corvedit

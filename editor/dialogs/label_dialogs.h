@@ -1,0 +1,41 @@
+// The rules of the "Add Label" and "Destroy/Modify Label" dialogs: the checks of the ADD
+// button, the kind's value width, the list of every label name, the value shown for a name,
+// and Modify and Destroy. Messages go to the dialog through the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+
+namespace corvedit {
+
+// Text limits of the fields: the address fields hold six hex digits, the name field the
+// longest name a label may have.
+inline constexpr int kLabelAddressChars = 6;
+inline constexpr int kLabelNameChars = 12;
+
+enum class LabelKind { DirectPage, Absolute, Long };
+
+// "ADD": checks the name, then the address, then adds the label of `kind` with as many bits
+// of the address as the kind holds. Every refusal shows its message and leaves the dialog
+// open; returns true when the label was added and the dialog closes.
+bool AddLabelFromDialog(Host& host, const std::string& addressText, const std::string& name, LabelKind kind);
+
+// Every label name, the direct-page names in table order, then the absolute, then the long
+// ones, sorted as the dialog's list shows them: without regard to case, ties in byte order.
+std::vector<std::string> LabelListNames();
+
+// The value shown for the selected name: upper-case hex without leading zeros; a name no
+// table holds (also no selection at all) shows FFFFFFFF.
+std::string LabelValueText(const std::string& name);
+
+// "OK: Modify": checks the address text and gives the selected label the value (the engine
+// keeps as many bits as the label's kind holds). Returns false when a message was shown.
+// The dialog stays open either way; with nothing selected (an empty name) nothing changes.
+bool ModifyLabelFromDialog(Host& host, const std::string& selectedName, const std::string& addressText);
+
+// "OK: Destroy": removes the selected label, without asking; nothing for an empty name.
+void DestroyLabelFromDialog(const std::string& selectedName);
+
+}  // namespace corvedit

@@ -1,0 +1,211 @@
+// The rules of "Add Label" and "Destroy/Modify Label": the checks in order, the kind's value
+// width, the sorted list, the value text, Modify and Destroy.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "corvo.h"
+#include "dialogs/label_dialogs.h"
+#include "engine_state.h"
+#include "fake_host.h"
+
+namespace corvedit {
+namespace {
+
+using corvedit::testing::FakeHost;
+using corvedit::testing::ShownMessage;
+
+class LabelDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { corvedit::testing::ResetEngineState(0x20); }
+  void TearDown() override { ClearLabelsAndNotes(); }
+
+  int Labels() const { return get_DPstack() + get_ABstack() + get_LGstack(); }
+
+  FakeHost host;
+};
+
+ShownMessage Error(const char* text) { return {Owner::Dialog, text, "Error", Buttons::Ok}; }
+
+// ---- Add ----
+
+struct AddCheckCase {
+  const char* name;
+  const char* address;
+  const char* label;
+  const char* message;  // the one message shown
+};
+
+class AddChecks : public LabelDialogTest, public ::testing::WithParamInterface<AddCheckCase> {};
+
+TEST_P(AddChecks, FirstFailingCheckSpeaksAndNothingIsAdded) {
+  for (LabelKind kind : {LabelKind::DirectPage, LabelKind::Absolute, LabelKind::Long}) {
+    host.messages.clear();
+    EXPECT_FALSE(AddLabelFromDialog(host, GetParam().address, GetParam().label, kind));
+    EXPECT_EQ(host.messages, std::vector<ShownMessage>{Error(GetParam().message)});
+    EXPECT_EQ(Labels(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InOrder, AddChecks,
+    ::testing::Values(AddCheckCase{"BothEmpty", "", "", "Please enter a label name."},
+                      AddCheckCase{"NameBeforeAddress", "12G", "", "Please enter a label name."},
+                      AddCheckCase{"EmptyAddress", "", "FOO", "Please enter an address."},
+                      AddCheckCase{"NotHex", "12G", "FOO", "Invalid characters in address."},
+                      AddCheckCase{"DollarSign", "$1234", "FOO", "Invalid characters in address."},
+                      AddCheckCase{"Blank", "12 4", "FOO", "Invalid characters in address."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AddValueCase {
+  const char* name;
+  LabelKind kind;
+  const char* address;
+  int value;
+  int dp, ab, lg;  // table counts afterwards
+};
+
+class AddValues : public LabelDialogTest, public ::testing::WithParamInterface<AddValueCase> {};
+
+TEST_P(AddValues, KindTakesItsBitsOfTheAddress) {
+  EXPECT_TRUE(AddLabelFromDialog(host, GetParam().address, "NAME", GetParam().kind));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(GetLabelValue("NAME"), GetParam().value);
+  EXPECT_EQ(get_DPstack(), GetParam().dp);
+  EXPECT_EQ(get_ABstack(), GetParam().ab);
+  EXPECT_EQ(get_LGstack(), GetParam().lg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AddValues,
+    ::testing::Values(AddValueCase{"DirectPage", LabelKind::DirectPage, "12345", 0x45, 1, 0, 0},
+                      AddValueCase{"Absolute", LabelKind::Absolute, "12345", 0x2345, 0, 1, 0},
+                      AddValueCase{"Long", LabelKind::Long, "12345", 0x012345, 0, 0, 1},
+                      AddValueCase{"LowerCaseDigits", LabelKind::Long, "80abcd", 0x80ABCD, 0, 0, 1},
+                      // The field gives six characters at most.
+                      AddValueCase{"SeventhDigitNotRead", LabelKind::Long, "1234567", 0x123456, 0, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelDialogTest, AddReadsTwelveCharactersOfTheName) {
+  EXPECT_TRUE(AddLabelFromDialog(host, "8000", "ABCDEFGHIJKLMNO", LabelKind::Absolute));
+  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x8000);
+}
+
+TEST_F(LabelDialogTest, NameOfAnyKindIsADuplicateForEveryKind) {
+  const LabelKind kinds[] = {LabelKind::DirectPage, LabelKind::Absolute, LabelKind::Long};
+  for (LabelKind first : kinds) {
+    for (LabelKind second : kinds) {
+      ClearLabelsAndNotes();
+      host.messages.clear();
+      ASSERT_TRUE(AddLabelFromDialog(host, "10", "FOO", first));
+      EXPECT_FALSE(AddLabelFromDialog(host, "2000", "FOO", second));
+      EXPECT_EQ(host.messages,
+                std::vector<ShownMessage>({{Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok}}));
+      EXPECT_EQ(Labels(), 1);
+      EXPECT_EQ(GetLabelValue("FOO"), 0x10);
+    }
+  }
+}
+
+TEST_F(LabelDialogTest, FullTableSaysSoAndOtherKindsStillAdd) {
+  char name[16];
+  for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
+    std::snprintf(name, sizeof name, "L%d", i);
+    ASSERT_EQ(AddABLabel(name, static_cast<uint16_t>(0x8000 + i)), 0);
+  }
+  const ShownMessage full{Owner::Dialog, "Label table is full.", "Can't Add Label", Buttons::Ok};
+  EXPECT_FALSE(AddLabelFromDialog(host, "1234", "NEW", LabelKind::Absolute));
+  // The engine finds the table full before it looks at the name.
+  EXPECT_FALSE(AddLabelFromDialog(host, "1234", "L7", LabelKind::Absolute));
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>({full, full}));
+  EXPECT_EQ(get_ABstack(), CORVO_MAX_LABELS);
+  EXPECT_EQ(GetLabelValue("NEW"), -1);
+
+  host.messages.clear();
+  EXPECT_TRUE(AddLabelFromDialog(host, "1234", "NEW", LabelKind::Long));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(GetLabelValue("NEW"), 0x1234);
+}
+
+// ---- The list and the value shown ----
+
+TEST_F(LabelDialogTest, ListHoldsEveryKindSortedWithoutRegardToCase) {
+  AddDPLabel("zeta", 1);
+  AddDPLabel("Beta", 2);
+  AddABLabel("alpha", 3);
+  AddABLabel("Gamma", 4);
+  AddLGLabel("delta", 5);
+  AddLGLabel("abc", 6);
+  AddDPLabel("ABC", 7);
+  AddLGLabel("Alpha2", 8);
+  EXPECT_EQ(LabelListNames(),
+            (std::vector<std::string>{"ABC", "abc", "alpha", "Alpha2", "Beta", "delta", "Gamma", "zeta"}));
+}
+
+TEST_F(LabelDialogTest, ValueTextIsUpperHexWithoutLeadingZeros) {
+  AddDPLabel("ZP", 0x05);
+  AddABLabel("IO", 0x00FF);
+  AddLGLabel("START", 0x808000);
+  AddLGLabel("ZERO", 0);
+  EXPECT_EQ(LabelValueText("ZP"), "5");
+  EXPECT_EQ(LabelValueText("IO"), "FF");
+  EXPECT_EQ(LabelValueText("START"), "808000");
+  EXPECT_EQ(LabelValueText("ZERO"), "0");
+  EXPECT_EQ(LabelValueText("NONE"), "FFFFFFFF");
+}
+
+// ---- Modify and Destroy ----
+
+TEST_F(LabelDialogTest, ModifyKeepsTheBitsOfTheKind) {
+  AddDPLabel("ZP", 0x10);
+  AddABLabel("IO", 0x2100);
+  AddLGLabel("START", 0x808000);
+  EXPECT_TRUE(ModifyLabelFromDialog(host, "ZP", "ABCD"));
+  EXPECT_TRUE(ModifyLabelFromDialog(host, "IO", "abcdef"));
+  EXPECT_TRUE(ModifyLabelFromDialog(host, "START", "C0FFEE"));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(GetLabelValue("ZP"), 0xCD);
+  EXPECT_EQ(GetLabelValue("IO"), 0xCDEF);
+  EXPECT_EQ(GetLabelValue("START"), 0xC0FFEE);
+  EXPECT_EQ(Labels(), 3);
+}
+
+TEST_F(LabelDialogTest, ModifyRefusesEmptyAndNonHexText) {
+  AddDPLabel("ZP", 0x10);
+  EXPECT_FALSE(ModifyLabelFromDialog(host, "ZP", ""));
+  EXPECT_FALSE(ModifyLabelFromDialog(host, "ZP", "0x12"));
+  EXPECT_EQ(host.messages,
+            std::vector<ShownMessage>({Error("Please enter an address."), Error("Invalid characters in address.")}));
+  EXPECT_EQ(GetLabelValue("ZP"), 0x10);
+}
+
+TEST_F(LabelDialogTest, DestroyRemovesOnlyTheSelectedLabel) {
+  AddABLabel("ONE", 1);
+  AddABLabel("TWO", 2);
+  AddABLabel("THREE", 3);
+  DestroyLabelFromDialog("TWO");
+  EXPECT_EQ(LabelListNames(), (std::vector<std::string>{"ONE", "THREE"}));
+  EXPECT_EQ(GetLabelValue("THREE"), 3);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(LabelDialogTest, EmptyListShowsFFFFFFFFAndChangesNothing) {
+  EXPECT_TRUE(LabelListNames().empty());
+  const std::string shown = LabelValueText("");
+  EXPECT_EQ(shown, "FFFFFFFF");
+  // The field gives its first six characters, which parse; there is no label to change.
+  EXPECT_TRUE(ModifyLabelFromDialog(host, "", shown));
+  DestroyLabelFromDialog("");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(Labels(), 0);
+
+  AddDPLabel("ZP", 0x10);
+  EXPECT_TRUE(ModifyLabelFromDialog(host, "", "20"));
+  DestroyLabelFromDialog("");
+  EXPECT_EQ(GetLabelValue("ZP"), 0x10);
+}
+
+}  // namespace
+}  // namespace corvedit

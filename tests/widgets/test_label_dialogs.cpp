@@ -1,0 +1,386 @@
+// "Add Label" and "Destroy/Modify Label" through the real frame's Labels menu on the demo
+// ROM: controls, tab order, upper-casing, the sorted list and its selection, the messages,
+// and the Code view showing new names at once.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "codeview/code_window.h"
+#include "corvo.h"
+#include "engine_state.h"
+#include "fake_host.h"
+#include "modal_run.h"
+#include "shell/frame_window.h"
+#include "widgets/dialog_style.h"
+
+using namespace corvedit;
+using corvedit::testing::FakeHost;
+using corvedit::testing::RunModal;
+using corvedit::testing::ShownMessage;
+
+namespace {
+
+QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
+  for (QAction* menu : frame.menuBar()->actions()) {
+    if (menu->text() != popup || !menu->menu()) continue;
+    for (QAction* action : menu->menu()->actions())
+      if (action->text().section('\t', 0, 0) == item) return action;
+  }
+  return nullptr;
+}
+
+template <typename T>
+T* Control(QDialog* dialog, const char* id) {
+  return dialog->findChild<T*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly);
+}
+
+void Click(QDialog* dialog, const char* id) {
+  auto* button = Control<QPushButton>(dialog, id);
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types into a field as the user does: select everything, then the keys.
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+QStringList Items(QComboBox* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  return items;
+}
+
+// Where Tab goes from each widget, as far as `count` steps.
+QList<QWidget*> TabWalk(QWidget* from, int count) {
+  QList<QWidget*> walk;
+  from->setFocus();
+  for (int i = 0; i < count; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walk << QApplication::focusWidget();
+  }
+  return walk;
+}
+
+}  // namespace
+
+class LabelDialogsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<AppState> m_app;
+  std::unique_ptr<FakeHost> m_host;
+  std::unique_ptr<FrameWindow> m_frame;
+  QPointer<CodeWindow> m_code;
+
+  QAction* Item(const char* text) { return MenuItem(*m_frame, "&Labels", text); }
+
+ private slots:
+  void init() {
+    corvedit::testing::ResetEngineState();
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString rom = m_dir->path() + "/demo.smc";
+    QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
+    m_app = std::make_unique<AppState>();
+    m_host = std::make_unique<FakeHost>();
+    m_frame = std::make_unique<FrameWindow>(*m_app, *m_host, m_dir->path().toStdString());
+    m_frame->show();
+    m_host->fileNames = {rom.toStdString()};
+    MenuItem(*m_frame, "&File", "&New Project...")->trigger();
+    QCOMPARE(m_app->project.ProjectOpen, 1);
+    ClearLabelsAndNotes();
+    MenuItem(*m_frame, "&View", "&Code")->trigger();
+    m_code = qobject_cast<CodeWindow*>(m_frame->CodeViewWindow());
+    QVERIFY(m_code);
+  }
+
+  void cleanup() {
+    m_frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_host.reset();
+    m_app.reset();
+    m_dir.reset();
+    ClearLabelsAndNotes();
+  }
+
+  void addDialogControls() {
+    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Add Label"));
+      // The template's size, wider only where a text needs it.
+      QCOMPARE(d->height(), DialogUnits(0, 0, 195, 59).height());
+      QVERIFY(d->width() >= DialogUnits(0, 0, 195, 59).width());
+      QCOMPARE(d->palette().color(QPalette::Window), QColor::fromRgb(kDialogGrey));
+      struct Radio {
+        const char* id;
+        const char* text;
+        QRect rect;
+      };
+      for (const Radio& r : {Radio{"1006", "Direct Page Label", DialogUnits(125, 25, 69, 13)},
+                             Radio{"1007", "Absolute Label", DialogUnits(125, 15, 65, 12)},
+                             Radio{"1008", "Long Label", DialogUnits(125, 5, 70, 10)}}) {
+        auto* radio = Control<QRadioButton>(d, r.id);
+        QVERIFY2(radio, r.id);
+        QCOMPARE(radio->text(), QString(r.text));
+        QCOMPARE(radio->pos(), r.rect.topLeft());
+        QCOMPARE(radio->height(), r.rect.height());
+        QVERIFY(radio->width() >= std::max(r.rect.width(), radio->sizeHint().width()));
+        QVERIFY(d->rect().contains(radio->geometry()));
+        QCOMPARE(radio->isChecked(), QString(r.id) == "1008");
+      }
+      auto* address = Control<QLineEdit>(d, "1009");
+      auto* name = Control<QLineEdit>(d, "1021");
+      auto* add = Control<QPushButton>(d, "1010");
+      auto* cancel = Control<QPushButton>(d, "2");
+      QVERIFY(address && name && add && cancel);
+      QCOMPARE(address->maxLength(), 6);
+      QCOMPARE(name->maxLength(), 12);
+      QCOMPARE(add->text(), QString("ADD"));
+      QVERIFY(add->isDefault());
+      QCOMPARE(cancel->text(), QString("CANCEL"));
+      QCOMPARE(add->geometry(), DialogUnits(10, 40, 50, 15));
+      QCOMPARE(cancel->geometry(), DialogUnits(125, 40, 50, 15));
+      QStringList statics;
+      for (QLabel* label : d->findChildren<QLabel*>()) statics << label->text();
+      statics.sort();
+      QCOMPARE(statics, QStringList({"ADDRESS", "LABEL NAME"}));
+
+      // Tab visits the address, ADD, CANCEL and the name; the radio buttons are skipped.
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QCOMPARE(TabWalk(address, 4), (QList<QWidget*>{add, cancel, name, address}));
+
+      // Typed letters come out in capitals, and no more than six characters.
+      QTest::keyClicks(address, "c0ffee1");
+      QCOMPARE(address->text(), QString("C0FFEE"));
+      Click(d, "2");
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    QCOMPARE(get_LGstack(), 0);
+  }
+
+  void addShowsTheNameInTheListingAtOnce() {
+    const int32_t top = m_app->code.CodeTop;
+    const int steps = m_app->code.StepHistory->Count();
+    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("008000:"));
+    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+      Retype(Control<QLineEdit>(d, "1009"), "8000");
+      Retype(Control<QLineEdit>(d, "1021"), "Reset");
+      Click(d, "1010");
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(GetLabelValue("Reset"), 0x8000);
+    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
+    QCOMPARE(m_app->code.CodeTop, top);
+    QCOMPARE(m_app->code.StepHistory->Count(), steps);
+  }
+
+  void addRefusalsKeepTheDialogOpen() {
+    AddDPLabel("ZP", 0x10);
+    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [this](QDialog* d) {
+      auto* address = Control<QLineEdit>(d, "1009");
+      auto* name = Control<QLineEdit>(d, "1021");
+      Click(d, "1010");
+      QVERIFY(d->isVisible());
+      Retype(name, "ZP");
+      Click(d, "1010");
+      QVERIFY(d->isVisible());
+      Retype(address, "12G");
+      Click(d, "1010");
+      QVERIFY(d->isVisible());
+      // A name of another kind is a duplicate too; the fields keep their text.
+      Retype(address, "7E0010");
+      QTest::mouseClick(Control<QRadioButton>(d, "1006"), Qt::LeftButton);
+      QTest::keyClick(name, Qt::Key_Return);
+      QVERIFY(d->isVisible());
+      QCOMPARE(address->text(), QString("7E0010"));
+      QCOMPARE(name->text(), QString("ZP"));
+      // Enter presses ADD.
+      Retype(name, "ZP2");
+      QTest::keyClick(name, Qt::Key_Return);
+      QVERIFY(!d->isVisible());
+      QCOMPARE(m_host->messages.size(), size_t(4));
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    const auto error = [](const char* text) { return ShownMessage{Owner::Dialog, text, "Error", Buttons::Ok}; };
+    QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
+                                   error("Please enter a label name."), error("Please enter an address."),
+                                   error("Invalid characters in address."),
+                                   {Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok}}));
+    QCOMPARE(GetLabelValue("ZP2"), 0x10);  // direct page: the low byte, renaming ZP's entry
+    QCOMPARE(GetLabelValue("ZP"), -1);
+  }
+
+  void longLabelIsTheDefaultEachTime() {
+    for (int i = 0; i < 2; ++i) {
+      const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+        QVERIFY(Control<QRadioButton>(d, "1008")->isChecked());
+        QTest::mouseClick(Control<QRadioButton>(d, "1006"), Qt::LeftButton);
+        QVERIFY(Control<QRadioButton>(d, "1006")->isChecked());
+        QVERIFY(!Control<QRadioButton>(d, "1008")->isChecked());
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      QVERIFY(run.opened);
+      QVERIFY(!run.stayedOpen);
+    }
+  }
+
+  void modifyDialogControls() {
+    AddABLabel("io", 0x2100);
+    const auto run = RunModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
+      QCOMPARE(d->height(), DialogUnits(0, 0, 197, 66).height());
+      QVERIFY(d->width() >= DialogUnits(0, 0, 197, 66).width());
+      auto* list = Control<QComboBox>(d, "1022");
+      auto* address = Control<QLineEdit>(d, "1024");
+      auto* modify = Control<QPushButton>(d, "1023");
+      auto* destroy = Control<QPushButton>(d, "1025");
+      auto* cancel = Control<QPushButton>(d, "2");
+      QVERIFY(list && address && modify && destroy && cancel);
+      QVERIFY(!list->isEditable());
+      QCOMPARE(modify->text(), QString("OK: Modify"));
+      QCOMPARE(destroy->text(), QString("OK: Destroy"));
+      QCOMPARE(cancel->text(), QString("Cancel"));
+      QCOMPARE(modify->geometry(), DialogUnits(10, 50, 55, 15));
+      QCOMPARE(destroy->geometry(), DialogUnits(70, 50, 55, 15));
+      QCOMPARE(cancel->geometry(), DialogUnits(130, 50, 55, 15));
+      QCOMPARE(address->geometry(), DialogUnits(65, 33, 120, 12));
+      QCOMPARE(list->geometry().topLeft(), DialogUnits(65, 15, 120, 31).topLeft());
+      QStringList statics;
+      for (QLabel* label : d->findChildren<QLabel*>()) statics << label->text();
+      statics.sort();
+      QCOMPARE(statics, QStringList({"Label Address", "Label Name"}));
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QCOMPARE(TabWalk(list, 5), (QList<QWidget*>{modify, destroy, cancel, address, list}));
+      // Six characters when typed.
+      address->setFocus();
+      address->end(false);
+      QTest::keyClicks(address, "9999");
+      QCOMPARE(address->text(), QString("210099"));
+      Click(d, "2");
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    QCOMPARE(GetLabelValue("io"), 0x2100);
+  }
+
+  void modifyAndDestroyKeepTheFieldAndRefillTheList() {
+    AddDPLabel("ZP", 0x10);
+    AddABLabel("io", 0x2100);
+    AddLGLabel("Reset", 0x8000);
+    const int32_t top = m_app->code.CodeTop;
+    // Both menu items open the same dialog; after it closes, even by Cancel, the listing
+    // shows the names as they are.
+    for (const char* item : {"&Modify Label...", "&Destroy Label..."}) {
+      const auto run = RunModal([this, item] { Item(item)->trigger(); }, [](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
+        Click(d, "2");
+      });
+      QVERIFY(run.opened);
+      QVERIFY(!run.stayedOpen);
+    }
+    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
+
+    const auto run = RunModal([this] { Item("&Destroy Label...")->trigger(); }, [](QDialog* d) {
+      auto* list = Control<QComboBox>(d, "1022");
+      auto* address = Control<QLineEdit>(d, "1024");
+      QCOMPARE(Items(list), QStringList({"io", "Reset", "ZP"}));
+      QCOMPARE(list->currentIndex(), 0);
+      QCOMPARE(address->text(), QString("2100"));
+      // The user picks another name: its value shows.
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(list->currentText(), QString("Reset"));
+      QCOMPARE(address->text(), QString("8000"));
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(address->text(), QString("10"));
+
+      // Modify takes lower-case digits as typed; the field keeps its text.
+      Retype(address, "abcd");
+      QCOMPARE(address->text(), QString("abcd"));
+      Click(d, "1023");
+      QVERIFY(d->isVisible());
+      QCOMPARE(GetLabelValue("ZP"), 0xCD);
+      QCOMPARE(address->text(), QString("abcd"));
+      QCOMPARE(list->currentIndex(), 0);
+      // Choosing the selected name again from the drop-down list shows its value.
+      list->showPopup();
+      QAbstractItemView* popup = list->view();
+      QTRY_VERIFY(popup->isVisible());
+      QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+      QTRY_VERIFY(!popup->isVisible());
+      QCOMPARE(address->text(), QString("2100"));
+
+      // Destroy removes the selected (first) name without asking.
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(list->currentText(), QString("Reset"));
+      Click(d, "1025");
+      QVERIFY(d->isVisible());
+      QCOMPARE(Items(list), QStringList({"io", "ZP"}));
+      QCOMPARE(address->text(), QString("8000"));
+
+      Retype(address, "");
+      Click(d, "1023");
+      Retype(address, "$10");
+      Click(d, "1023");
+      QVERIFY(d->isVisible());
+      Click(d, "2");
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    QCOMPARE(GetLabelValue("Reset"), -1);
+    QCOMPARE(GetLabelValue("io"), 0x2100);
+    QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
+                                   {Owner::Dialog, "Please enter an address.", "Error", Buttons::Ok},
+                                   {Owner::Dialog, "Invalid characters in address.", "Error", Buttons::Ok}}));
+    // The listing no longer names the address, at the same top line.
+    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("008000:"));
+    QCOMPARE(m_app->code.CodeTop, top);
+  }
+
+  void emptyListShowsFFFFFFFF() {
+    const auto run = RunModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
+      auto* list = Control<QComboBox>(d, "1022");
+      auto* address = Control<QLineEdit>(d, "1024");
+      QCOMPARE(list->count(), 0);
+      QCOMPARE(address->text(), QString("FFFFFFFF"));
+      // Longer than the limit: it can be shortened, not lengthened.
+      address->setFocus();
+      address->end(false);
+      QTest::keyClick(address, Qt::Key_1);
+      QCOMPARE(address->text(), QString("FFFFFFFF"));
+      QTest::keyClick(address, Qt::Key_Backspace);
+      QTest::keyClick(address, Qt::Key_1);
+      QCOMPARE(address->text(), QString("FFFFFFF"));
+      Click(d, "1023");
+      Click(d, "1025");
+      QVERIFY(d->isVisible());
+      QCOMPARE(list->count(), 0);
+      Click(d, "2");
+    });
+    QVERIFY(run.opened);
+    QVERIFY(!run.stayedOpen);
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(get_DPstack() + get_ABstack() + get_LGstack(), 0);
+  }
+};
+
+QTEST_MAIN(LabelDialogsTest)
+#include "test_label_dialogs.moc"
