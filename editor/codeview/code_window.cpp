@@ -202,7 +202,7 @@ int CodeWindow::GoTo(uint32_t offset) {
 }
 
 void CodeWindow::RefreshLines() {
-  ShowWidths(RefreshCodeLines(m_app.code, m_app.rom));
+  ShowWidths(RefreshCodeLines(m_code, m_rom));
   RepaintCodeView();
   // An editor the user has not typed into shows the field as it now reads.
   if (!m_editor->isModified()) PlaceLineEditor();
