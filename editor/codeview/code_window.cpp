@@ -18,6 +18,7 @@
 #include "codeview/line_edit.h"
 #include "codeview/line_editor.h"
 #include "widgets/listing_font.h"
+#include "widgets/scroll_input.h"
 #include "common/host.h"
 #include "model/app_state.h"
 #include "model/command_actions.h"
@@ -36,27 +37,6 @@ constexpr int kCreationHeight = 300;
 const QColor kTextColour(0, 0, 0);
 const QColor kHoverColour(0, 0, 255);
 const QColor kBackground(255, 255, 255);
-
-ScrollRequest RequestFor(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      return ScrollRequest::LineUp;
-    case QAbstractSlider::SliderSingleStepAdd:
-      return ScrollRequest::LineDown;
-    case QAbstractSlider::SliderPageStepSub:
-      return ScrollRequest::PageUp;
-    case QAbstractSlider::SliderPageStepAdd:
-      return ScrollRequest::PageDown;
-    case QAbstractSlider::SliderMove:
-      return ScrollRequest::ThumbTrack;
-    case QAbstractSlider::SliderToMinimum:
-      return ScrollRequest::Top;
-    case QAbstractSlider::SliderToMaximum:
-      return ScrollRequest::Bottom;
-    default:
-      return ScrollRequest::Other;
-  }
-}
 
 }  // namespace
 
@@ -196,8 +176,13 @@ int CodeWindow::GoTo(uint32_t offset) {
   return 0;
 }
 
+void CodeWindow::ImageChanged() {
+  ShowWidths(RefreshCodeLines(m_app.code, m_app.rom));
+  RepaintCodeView();
+}
+
 void CodeWindow::OnScrollAction(int action) {
-  const ScrollRequest request = RequestFor(action);
+  const ScrollRequest request = ScrollRequestFor(action);
   const CodeUpdate update = ScrollCode(m_app.code, m_app.rom, request, m_scrollBar->sliderPosition());
   // Inside the action the bar takes its final value from the slider position.
   m_thumb = update.thumb;

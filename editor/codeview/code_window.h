@@ -41,6 +41,10 @@ class CodeWindow : public QWidget {
   // offset is not below RomSize and nothing changed.
   int GoTo(uint32_t offset);
 
+  // The image changed under the listing (the Data view typed over it): the lines are
+  // decoded again.
+  void ImageChanged();
+
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   LineEditor* Editor() const { return m_editor; }
 
