@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "dialogs/find.h"
 #include "widgets/cp1252_text.h"
@@ -17,6 +18,8 @@ namespace {
 QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* parent) {
   auto* radio = new QRadioButton(text, parent);
   radio->setObjectName(QString::fromLatin1(id));
+  // The button's text may be a little wider in this font than in the template's.
+  rect.setWidth(std::max(rect.width(), radio->sizeHint().width()));
   radio->setGeometry(rect);
   return radio;
 }
@@ -38,6 +41,7 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
   setModal(true);
   setFixedSize(DialogUnits(0, 0, 208, 80).size());
   ApplyDialogGrey(this);
+  setFont(DialogFont());
 
   // The controls in the template's order, which is also the tab order; the group boxes
   // come before the buttons drawn on them.

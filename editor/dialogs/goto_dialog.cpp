@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "dialogs/goto.h"
 #include "widgets/cp1252_text.h"
@@ -16,6 +17,8 @@ namespace {
 QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* parent) {
   auto* radio = new QRadioButton(text, parent);
   radio->setObjectName(QString::fromLatin1(id));
+  // The button's text may be a little wider in this font than in the template's.
+  rect.setWidth(std::max(rect.width(), radio->sizeHint().width()));
   radio->setGeometry(rect);
   return radio;
 }
@@ -35,6 +38,7 @@ GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
   setModal(true);
   setFixedSize(DialogUnits(0, 0, 171, 75).size());
   ApplyDialogGrey(this);
+  setFont(DialogFont());
 
   // The controls in the template's order, which is also the tab order.
   Label(QStringLiteral("Address/Label"), DialogUnits(5, 10, 60, 15), this);

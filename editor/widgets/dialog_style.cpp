@@ -15,4 +15,11 @@ void ApplyDialogGrey(QWidget* dialog) {
   dialog->setAutoFillBackground(true);
 }
 
+QFont DialogFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
 }  // namespace corvedit
