@@ -60,10 +60,13 @@ TEST(SearchBytes, AgreesWithThePlainScanOnRandomImages) {
   EXPECT_EQ(checked, 3000 * 12);
 }
 
-TEST(SearchBytes, LongRunsOfOneByteAroundTheEightByteSteps) {
-  // The one-byte search upwards reads eight bytes at a time; a match at every distance from
-  // the start and from offset 0 must be found.
-  for (size_t size = 1; size <= 40; ++size)
+TEST(SearchBytes, OneByteAtEveryPlaceAroundTheBlocks) {
+  // The one-byte search upwards compares whole blocks at a time; a match at every distance
+  // from the start and from offset 0, around the block sizes, must be found.
+  std::vector<size_t> sizes;
+  for (size_t size = 1; size <= 20; ++size) sizes.push_back(size);
+  for (size_t size : {63, 64, 65, 127, 128, 129, 200}) sizes.push_back(size);
+  for (size_t size : sizes)
     for (size_t at = 0; at < size; ++at) {
       std::vector<uint8_t> image(size, 0x55);
       image[at] = 0xAA;
