@@ -234,8 +234,9 @@ void DataWindow::paintEvent(QPaintEvent* event) {
     const DataRowText text = DataRow(m_view, m_rom, row);
     const int y = kDataRowHeight * row + ascent;
     for (int i = 0; i < kDataRowChars; ++i) {
+      // Cells beside the area are drawn too: a glyph's edge may reach into it.
       const int x = kDataCharWidth * i;
-      if (text[i] == u' ' || x + kDataCharWidth <= area.left() || x > area.right()) continue;
+      if (text[i] == u' ' || x + 2 * kDataCharWidth <= area.left() || x - kDataCharWidth > area.right()) continue;
       painter.drawText(x, y, QString(QChar(text[i])));
     }
   }
