@@ -318,6 +318,10 @@ class FindGotoTest : public QObject {
       QVERIFY(Control<QRadioButton>(d, "1019")->isChecked());
       QVERIFY(Control<QPushButton>(d, "1010")->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
+      // Tab order is the template's: Go, Cancel, the text, then each group's buttons.
+      const char* order[] = {"1010", "2", "1013", "1014", "1015", "1016", "1017", "1018", "1019", "1020"};
+      for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QCOMPARE(NextTabStop(Control<QWidget>(d, order[i])), Control<QWidget>(d, order[i + 1]));
       // Ascii, Up, Code: no match upwards from the Code view's top.
       Enter(d, "1013", QString::fromLatin1("\xde\xad"));
       Click(d, "1015");
