@@ -11,6 +11,7 @@
 #include "model/code_state.h"
 #include "common/host.h"
 #include "model/rom.h"
+#include "model/scroll_request.h"
 
 namespace corvedit {
 
@@ -43,8 +44,6 @@ int ClampCodeTop(CodeView& view, const Rom& rom);
 // The SB_LINEDOWN step: CodeTop past the top instruction, its length pushed on StepHistory
 // so that a line up returns exactly. No clamp, no refresh.
 void StepCodeDown(CodeView& view, const Rom& rom);
-
-enum class ScrollRequest { LineUp, LineDown, PageUp, PageDown, ThumbTrack, ThumbPosition, Top, Bottom, Other };
 
 // One request of the scroll bar, with the clamp and refresh that follow it. `thumb` is the
 // position held during ThumbTrack (0..100); the bar then stays where it is held.

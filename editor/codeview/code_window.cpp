@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "codeview/code_geometry.h"
@@ -18,6 +19,7 @@
 #include "codeview/line_editor_rules.h"
 #include "codeview/line_editor_widget.h"
 #include "widgets/listing_font.h"
+#include "widgets/scroll_input.h"
 #include "common/host.h"
 #include "model/command_actions.h"
 #include "model/command_table.h"
@@ -26,33 +28,9 @@ namespace corvedit {
 namespace {
 
 constexpr int kCreationHeight = 300;
-// A wheel notch is 120 units of angle and scrolls the listing by three lines.
-constexpr int kWheelNotch = 120;
-constexpr int kLinesPerNotch = 3;
 const QColor kTextColour(0, 0, 0);
 const QColor kHoverColour(0, 0, 255);
 const QColor kBackground(255, 255, 255);
-
-ScrollRequest RequestFor(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      return ScrollRequest::LineUp;
-    case QAbstractSlider::SliderSingleStepAdd:
-      return ScrollRequest::LineDown;
-    case QAbstractSlider::SliderPageStepSub:
-      return ScrollRequest::PageUp;
-    case QAbstractSlider::SliderPageStepAdd:
-      return ScrollRequest::PageDown;
-    case QAbstractSlider::SliderMove:
-      return ScrollRequest::ThumbTrack;
-    case QAbstractSlider::SliderToMinimum:
-      return ScrollRequest::Top;
-    case QAbstractSlider::SliderToMaximum:
-      return ScrollRequest::Bottom;
-    default:
-      return ScrollRequest::Other;
-  }
-}
 
 }  // namespace
 
@@ -208,8 +186,13 @@ void CodeWindow::RefreshLines() {
   if (!m_editor->isModified()) PlaceLineEditor();
 }
 
+void CodeWindow::ImageChanged() {
+  ShowWidths(RefreshCodeLines(m_code, m_rom));
+  RepaintCodeView();
+}
+
 void CodeWindow::OnScrollAction(int action) {
-  const ScrollRequest request = RequestFor(action);
+  const ScrollRequest request = ScrollRequestFor(action);
   const CodeUpdate update = ScrollCode(m_code, m_rom, request, m_scrollBar->sliderPosition());
   // Inside the action the bar takes its final value from the slider position.
   m_thumb = update.thumb;
@@ -224,14 +207,11 @@ void CodeWindow::ScrollByWheel(QWheelEvent* event) {
   // Qt would turn a notch over the bar into a slider move, that is a thumb jump; here every
   // notch, over the listing or the bar, is three line requests, so that the arrows or the
   // opposite notch step back exactly.
-  m_wheelDelta += event->angleDelta().y();
-  while (m_wheelDelta >= kWheelNotch || m_wheelDelta <= -kWheelNotch) {
-    const bool up = m_wheelDelta > 0;
-    m_wheelDelta += up ? -kWheelNotch : kWheelNotch;
-    for (int i = 0; i < kLinesPerNotch; ++i) {
-      Show(ScrollCode(m_code, m_rom, up ? ScrollRequest::LineUp : ScrollRequest::LineDown));
-      PlaceLineEditor();
-    }
+  const int notches = m_wheel.Take(event);
+  const ScrollRequest request = notches > 0 ? ScrollRequest::LineUp : ScrollRequest::LineDown;
+  for (int i = 0; i < std::abs(notches) * kWheelLines; ++i) {
+    Show(ScrollCode(m_code, m_rom, request));
+    PlaceLineEditor();
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "codeview/code_nav.h"
 #include "model/commands.h"
+#include "widgets/scroll_input.h"
 
 class QAction;
 class QScrollBar;
@@ -47,6 +48,9 @@ class CodeWindow : public QWidget {
   // Recomputes the lines from the same CodeTop, as after a label was added, changed or
   // removed; the step history and the call trace are left as they are.
   void RefreshLines();
+  // The image changed under the listing (the Data view typed over it): the lines are
+  // decoded again; the line editor is left as it is.
+  void ImageChanged();
 
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   LineEditor* Editor() const { return m_editor; }
@@ -86,7 +90,7 @@ class CodeWindow : public QWidget {
   QCursor m_handCursor;
   ShownWidths m_shown;
   int m_thumb = 0;  // the scroll-bar position the listing was last shown with
-  int m_wheelDelta = 0;  // wheel turn not yet worth a whole notch (high-resolution wheels)
+  WheelNotches m_wheel;
   // The actions this window enables, kept so that it can gray them when it goes even while
   // the frame is being taken down.
   std::vector<QPointer<QAction>> m_actions;

@@ -1,9 +1,11 @@
 #include "dialogs/dump_dialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "dialogs/dump_action.h"
-#include "widgets/dialog_controls.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

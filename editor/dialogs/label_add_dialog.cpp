@@ -1,9 +1,11 @@
 #include "dialogs/label_add_dialog.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QValidator>
 
 #include "dialogs/label_dialogs.h"
-#include "widgets/dialog_controls.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
@@ -40,7 +42,8 @@ AddLabelDialog::AddLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_h
   DialogStatic("LABEL NAME", DialogUnits(5, 20, 50, 15), this, Qt::AlignHCenter);
   m_name = DialogEdit("1021", kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
   m_long->setChecked(true);
-  for (QWidget* radio : {m_directPage, m_absolute, m_long}) FitText(radio);
+  // The kind is clicked, not reached with Tab.
+  for (QWidget* radio : {m_directPage, m_absolute, m_long}) radio->setFocusPolicy(Qt::ClickFocus);
   FixDialogSize(this, DialogUnits(0, 0, 195, 59).size());
 
   setTabOrder(m_address, add);

@@ -1,13 +1,13 @@
 #include "dialogs/label_modify_dialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 #include <algorithm>
 
 #include "dialogs/label_dialogs.h"
-#include "widgets/dialog_controls.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

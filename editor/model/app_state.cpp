@@ -2,6 +2,9 @@
 
 namespace corvedit {
 
-void ResetViews(AppState& app) { ResetCodeView(app.code); }
+void ResetViews(AppState& app) {
+  ResetCodeView(app.code);
+  ResetDataView(app.data);
+}
 
 }  // namespace corvedit

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "model/code_state.h"
+#include "model/data_state.h"
+#include "model/find_state.h"
 #include "model/project_state.h"
 #include "model/rom.h"
 
@@ -12,6 +14,8 @@ struct AppState {
   Rom rom;
   Project project;
   CodeView code;
+  DataView data;
+  FindState find;  // not reset by projects
 };
 
 // Puts the views back to file offset 0; runs when a ROM has been loaded for a new or

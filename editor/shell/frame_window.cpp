@@ -7,6 +7,11 @@
 #include <QToolBar>
 
 #include "codeview/code_window.h"
+#include "dataview/data_nav.h"
+#include "dataview/data_window.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/goto_dialog.h"
+#include "dialogs/search.h"
 #include "dialogs/dump_dialog.h"
 #include "dialogs/label_add_dialog.h"
 #include "dialogs/label_modify_dialog.h"
@@ -235,6 +240,66 @@ void FrameWindow::RefreshCodeView() {
 }
 
 void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
+
+void FrameWindow::OpenDataView() {
+  auto* window = new DataWindow(m_app.data, m_app.rom, this);
+  // Typing over the image shows in the listing at once.
+  connect(window, &DataWindow::imageWritten, this, [this] {
+    if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->ImageChanged();
+  });
+  AdoptDataWindow(window);
+  window->show();
+}
+
+void FrameWindow::OpenView(ViewKind view) { dispatch(view == ViewKind::Code ? Command::ViewCode : Command::ViewData); }
+
+int FrameWindow::ShowOffset(ViewKind view, uint32_t offset) {
+  int shown;
+  QWidget* window;
+  if (view == ViewKind::Code) {
+    auto* code = qobject_cast<CodeWindow*>(CodeViewWindow());
+    shown = code ? code->GoTo(offset) : CodeViewGoTo(m_app.code, m_app.rom, offset);
+    window = code;
+  } else {
+    auto* data = qobject_cast<DataWindow*>(DataViewWindow());
+    shown = data ? data->GoTo(offset) : DataViewGoTo(m_app.data, m_app.rom, offset);
+    window = data;
+  }
+  if (shown == 0) m_shownView = window;
+  return shown;
+}
+
+void FrameWindow::ActivateShownView() {
+  // Closing a modal dialog activates its owner, the frame; the view keeps the focus it took.
+  QWidget* view = m_shownView;
+  m_shownView = nullptr;
+  if (!view) return;
+  view->raise();
+  view->activateWindow();
+}
+
+void FrameWindow::RunFindDialog() {
+  m_shownView = nullptr;
+  FindDialog dialog(m_app, *this, m_host, this);
+  dialog.exec();
+  ActivateShownView();
+}
+
+void FrameWindow::FindAgain() {
+  m_shownView = nullptr;
+  if (!RepeatSearch(m_app, *this, m_host)) {
+    RunFindDialog();
+    return;
+  }
+  ActivateShownView();
+}
+
+void FrameWindow::RunGotoDialog() {
+  m_shownView = nullptr;
+  GotoDialog dialog(*this, m_host, this);
+  dialog.exec();
+  ActivateShownView();
+}
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
   // Nothing is asked and nothing is saved, also with a project open.

@@ -12,6 +12,7 @@
 #include "common/host.h"
 #include "model/app_state.h"
 #include "model/command_actions.h"
+#include "model/view_navigator.h"
 #include "shell/help_window.h"
 #include "shell/mapping_plugin.h"
 #include "shell/project.h"
@@ -21,7 +22,7 @@ class QToolBar;
 
 namespace corvedit {
 
-class FrameWindow : public QMainWindow, public CommandActions, public ProjectShell {
+class FrameWindow : public QMainWindow, public CommandActions, public ProjectShell, public ViewNavigator {
   Q_OBJECT
 
  public:
@@ -50,10 +51,11 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   // is open.
   virtual void ForwardToCodeView(Command command);
   // Creates the Data view window and hands it to AdoptDataWindow; runs only while no Data view is open.
-  virtual void OpenDataView() {}
-  virtual void RunFindDialog() {}
-  virtual void FindAgain() {}
-  virtual void RunGotoDialog() {}
+  virtual void OpenDataView();
+  virtual void RunFindDialog();
+  // Repeats the last search; opens Find instead while there is no pattern yet.
+  virtual void FindAgain();
+  virtual void RunGotoDialog();
   virtual void RunAddLabelDialog();
   // One dialog for Modify (129) and Destroy (130) Label.
   virtual void RunModifyLabelDialog(Command command);
@@ -64,6 +66,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void DestroyProjectWindow() override;
   void SetProjectCommandsEnabled(bool enabled) override;
   void CloseViews() override;
+
+  // ViewNavigator: the views as the dialogs and the search reach them.
+  void OpenView(ViewKind view) override;
+  int ShowOffset(ViewKind view, uint32_t offset) override;
 
  protected:
   // A view window the frame keeps as CodeWindow or DataWindow; the view is open while the
@@ -82,6 +88,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void ShowHelp(bool reference);
   // After a label dialog: an open Code view shows the names as they now are.
   void RefreshCodeView();
+  // Gives the keyboard back to the view a dialog has just shown something in.
+  void ActivateShownView();
 
   AppState& m_app;
   Host& m_host;
@@ -93,6 +101,7 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   QPointer<QWidget> m_codeWindow;
   QPointer<QWidget> m_dataWindow;
   QPointer<HelpWindow> m_help;
+  QPointer<QWidget> m_shownView;  // the view window a go-to or search showed something in last
   bool m_romInfoOpen = false;
 };
 

@@ -1,8 +1,14 @@
 #include "widgets/dialog_style.h"
 
 #include <QColor>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace corvedit {
 
@@ -13,6 +19,55 @@ void ApplyDialogGrey(QWidget* dialog) {
   palette.setColor(QPalette::Button, grey);
   dialog->setPalette(palette);
   dialog->setAutoFillBackground(true);
+}
+
+QFont DialogFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+QPushButton* DialogButton(const char* text, const char* id, QRect rect, QWidget* dialog) {
+  auto* button = new QPushButton(QString::fromLatin1(text), dialog);
+  button->setObjectName(QString::fromLatin1(id));
+  button->setGeometry(rect);
+  return button;
+}
+
+QLineEdit* DialogEdit(const char* id, int limit, QRect rect, QWidget* dialog) {
+  auto* edit = new QLineEdit(dialog);
+  edit->setObjectName(QString::fromLatin1(id));
+  if (limit > 0) edit->setMaxLength(limit);
+  edit->setGeometry(rect);
+  return edit;
+}
+
+QRadioButton* DialogRadio(const char* text, const char* id, QRect rect, QWidget* dialog) {
+  auto* radio = new QRadioButton(QString::fromLatin1(text), dialog);
+  radio->setObjectName(QString::fromLatin1(id));
+  radio->setGeometry(rect);
+  FitText(radio);
+  return radio;
+}
+
+QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignment align) {
+  auto* label = new QLabel(QString::fromLatin1(text), dialog);
+  label->setAlignment(align | Qt::AlignTop);
+  label->setGeometry(rect);
+  return label;
+}
+
+void FitText(QWidget* control) {
+  const int wanted = control->sizeHint().width();
+  if (wanted > control->width()) control->resize(wanted, control->height());
+}
+
+void FixDialogSize(QDialog* dialog, QSize templateSize) {
+  int right = templateSize.width();
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->geometry().right() + 1 > templateSize.width()) right = std::max(right, child->geometry().right() + 5);
+  dialog->setFixedSize(right, templateSize.height());
 }
 
 }  // namespace corvedit

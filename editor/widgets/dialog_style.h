@@ -3,8 +3,16 @@
 // given in dialog units of an 8-point "MS Sans Serif" dialog.
 #pragma once
 
+#include <QFont>
 #include <QRect>
+#include <QSize>
+#include <Qt>
 
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace corvedit {
@@ -15,10 +23,31 @@ inline constexpr int kDialogGrey = 0xC0C0C0;
 // colours.
 void ApplyDialogGrey(QWidget* dialog);
 
+// The font dialog units are measured in: a sans-serif of 8 points at 96 dpi (11 pixels,
+// 13-pixel lines) with Arial's widths (Liberation Sans, else the system's sans-serif), so
+// that texts fit the controls laid out in those units.
+QFont DialogFont();
+
 // Dialog units to pixels: a quarter of a 6-pixel average character across, an eighth of a
 // 13-pixel line down.
 constexpr QRect DialogUnits(int x, int y, int w, int h) {
   return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
 }
+
+// Controls of a dialog template placed by dialog units, each named by its control id.
+QPushButton* DialogButton(const char* text, const char* id, QRect rect, QWidget* dialog);
+// An edit field of at most `limit` characters, 0 for no limit.
+QLineEdit* DialogEdit(const char* id, int limit, QRect rect, QWidget* dialog);
+// A radio button, widened to its text where the style draws it wider than the template.
+QRadioButton* DialogRadio(const char* text, const char* id, QRect rect, QWidget* dialog);
+// A static text without an id.
+QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignment align = Qt::AlignLeft);
+
+// Qt's styles draw wider check marks and radio circles than the templates allowed for: a
+// control whose text would be cut grows to the right.
+void FitText(QWidget* control);
+
+// Fixes the dialog at the template's size, or wider when a control grew past its edge.
+void FixDialogSize(QDialog* dialog, QSize templateSize);
 
 }  // namespace corvedit

@@ -1,0 +1,249 @@
+#include "dataview/data_window.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+
+#include "dataview/data_geometry.h"
+#include "widgets/listing_font.h"
+
+namespace corvedit {
+namespace {
+
+const QColor kTextColour(0, 0, 255);
+const QColor kBackground(255, 255, 255);
+const QColor kCaretColour(0, 0, 0);
+
+// The first size shows all 74 characters beside the scroll bar's strip, and 20 rows.
+constexpr int kFirstWidth = kDataTextWidth + 8 + kDataRightMargin;
+constexpr int kFirstHeight = 20 * kDataRowHeight;
+
+DataKey CaretKeyFor(int key) {
+  switch (key) {
+    case Qt::Key_PageUp:
+      return DataKey::PageUp;
+    case Qt::Key_PageDown:
+      return DataKey::PageDown;
+    case Qt::Key_Left:
+      return DataKey::Left;
+    case Qt::Key_Right:
+      return DataKey::Right;
+    case Qt::Key_Up:
+      return DataKey::Up;
+    case Qt::Key_Down:
+      return DataKey::Down;
+    default:
+      return DataKey::Other;
+  }
+}
+
+// The character code a key writes when it has no text of its own on every platform.
+int ControlCodeFor(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+DataWindow::DataWindow(DataView& view, Rom& rom, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_view(view), m_rom(rom) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Data"));
+  // The view takes the keyboard when clicked or activated; Tab is typed, not used to move
+  // the focus (focusNextPrevChild).
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, kBackground);
+  setPalette(white);
+
+  m_scrollBar = new QScrollBar(Qt::Vertical, this);
+  m_scrollBar->setObjectName(QStringLiteral("0"));
+  m_scrollBar->setFocusPolicy(Qt::NoFocus);
+  m_scrollBar->setRange(0, 100);
+  m_scrollBar->installEventFilter(this);
+  connect(m_scrollBar, &QScrollBar::actionTriggered, this, &DataWindow::OnScrollAction);
+  connect(m_scrollBar, &QScrollBar::sliderReleased, this, &DataWindow::OnSliderReleased);
+  connect(m_scrollBar, &QScrollBar::valueChanged, this, &DataWindow::OnScrollValueChanged);
+
+  // The position, the caret and the nibble keep their values from the last time the view
+  // was open in this project; the size is the image's.
+  m_view.DataSize = static_cast<int32_t>(ImageSize(m_rom));
+  ShowThumb(DataThumb(m_view));
+  resize(kFirstWidth, kFirstHeight);
+}
+
+int DataWindow::GoTo(uint32_t offset) {
+  if (DataViewGoTo(m_view, m_rom, offset) != 0) return -1;
+  ShowThumb(DataThumb(m_view));
+  raise();
+  activateWindow();
+  setFocus();
+  RepaintDataView();
+  return 0;
+}
+
+void DataWindow::ShowThumb(int thumb) {
+  m_thumb = thumb;
+  m_scrollBar->setValue(thumb);
+}
+
+void DataWindow::Show(const DataUpdate& update) {
+  if (update.thumb) ShowThumb(*update.thumb);
+  if (update.repaint) RepaintDataView();
+  else RepaintCaret();
+}
+
+void DataWindow::RepaintDataView() { update(QRect(0, 0, width() - kDataRightMargin, height())); }
+
+// The caret alone moved: the cells under its old and new places are painted again.
+void DataWindow::RepaintCaret() {
+  update(m_caretRect);
+  const std::optional<CaretPoint> at = PlaceDataCaret(m_view);
+  if (at) update(QRect(at->x, at->y, kCaretWidth, kCaretHeight));
+}
+
+void DataWindow::OnScrollAction(int action) {
+  const DataUpdate update = ScrollData(m_view, ScrollRequestFor(action), m_scrollBar->sliderPosition());
+  // Inside the action the bar takes its final value from the slider position.
+  m_thumb = update.thumb.value_or(m_thumb);
+  m_scrollBar->setSliderPosition(m_thumb);
+  RepaintDataView();
+}
+
+void DataWindow::OnSliderReleased() { Show(ScrollData(m_view, ScrollRequest::ThumbPosition)); }
+
+void DataWindow::OnScrollValueChanged(int value) {
+  // The bar's "Scroll here" sets a value without a scroll action; like a released thumb, it
+  // snaps back to where the rows are.
+  if (value == m_thumb || m_scrollBar->isSliderDown()) return;
+  OnSliderReleased();
+}
+
+void DataWindow::Wheel(QWheelEvent* event) {
+  const int notches = m_wheel.Take(event);
+  const ScrollRequest request = notches > 0 ? ScrollRequest::LineUp : ScrollRequest::LineDown;
+  for (int i = 0; i < std::abs(notches) * kWheelLines; ++i) Show(ScrollData(m_view, request));
+  event->accept();
+}
+
+void DataWindow::wheelEvent(QWheelEvent* event) { Wheel(event); }
+
+bool DataWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Over the bar the wheel scrolls rows too, never the thumb straight away.
+  if (watched == m_scrollBar && event->type() == QEvent::Wheel) {
+    Wheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DataWindow::Type(char32_t c) {
+  if (TypeDataChar(m_view, m_rom, c)) emit imageWritten();
+  RepaintDataView();
+}
+
+void DataWindow::keyPressEvent(QKeyEvent* event) {
+  const DataKey key = CaretKeyFor(event->key());
+  if (key != DataKey::Other) {
+    Show(MoveDataCaret(m_view, key));
+    return;
+  }
+  const int control = ControlCodeFor(event->key());
+  if (control >= 0) {
+    Type(static_cast<char32_t>(control));
+    return;
+  }
+  // Delete and the other editing keys type nothing, nor do Alt combinations (menu keys).
+  if (event->key() == Qt::Key_Delete || event->text().isEmpty() ||
+      (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  for (char32_t c : event->text().toUcs4()) Type(c);
+}
+
+bool DataWindow::focusNextPrevChild(bool) { return false; }
+
+void DataWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint at = event->position().toPoint();
+  if (ClickData(m_view, at.x(), at.y())) RepaintDataView();
+}
+
+void DataWindow::PlaceScrollBar() {
+  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
+                              kDataRightMargin);
+  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
+}
+
+void DataWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceScrollBar();
+  m_view.DataRows = height() / kDataRowHeight;
+  ShowThumb(DataThumb(m_view));
+  RepaintDataView();
+}
+
+void DataWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The caret is created hidden; the paint shows it when its byte is in view.
+  m_view.CaretHidden = 1;
+  RepaintDataView();
+}
+
+void DataWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update(m_caretRect);
+}
+
+void DataWindow::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect().intersected(QRect(0, 0, width() - kDataRightMargin, height()));
+  if (area.isEmpty()) return;
+  QPainter painter(this);
+  painter.setClipRect(area);
+  painter.fillRect(area, kBackground);
+  const QFont font = ListingFont();
+  painter.setFont(font);
+  painter.setPen(kTextColour);
+  const int ascent = QFontMetrics(font).ascent();
+
+  // Only the rows inside the paint rectangle, one character per 8-pixel cell.
+  const int first = area.top() / kDataRowHeight;
+  const int last = area.bottom() / kDataRowHeight;
+  for (int row = first; row <= last; ++row) {
+    const DataRowText text = DataRow(m_view, m_rom, row);
+    const int y = kDataRowHeight * row + ascent;
+    for (int i = 0; i < kDataRowChars; ++i) {
+      // Cells beside the area are drawn too: a glyph's edge may reach into it.
+      const int x = kDataCharWidth * i;
+      if (text[i] == u' ' || x + 2 * kDataCharWidth <= area.left() || x - kDataCharWidth > area.right()) continue;
+      painter.drawText(x, y, QString(QChar(text[i])));
+    }
+  }
+
+  const std::optional<CaretPoint> at = PlaceDataCaret(m_view);
+  m_caretRect = at && hasFocus() ? QRect(at->x, at->y, kCaretWidth, kCaretHeight) : QRect();
+  if (!m_caretRect.isEmpty()) painter.fillRect(m_caretRect, kCaretColour);
+}
+
+}  // namespace corvedit

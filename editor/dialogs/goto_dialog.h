@@ -1,0 +1,35 @@
+// "Goto": a hexadecimal address, the view to show it in and whether it is a file offset
+// ("PC") or a SNES address. Every opening starts with "Data", "SNES" and an empty entry.
+#pragma once
+
+#include <QDialog>
+
+#include "common/host.h"
+#include "model/view_navigator.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace corvedit {
+
+class GotoDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  GotoDialog(ViewNavigator& views, Host& host, QWidget* owner);
+
+  QLineEdit* Entry() const { return m_entry; }
+
+ private:
+  void Go();
+
+  ViewNavigator& m_views;
+  Host& m_host;
+  QLineEdit* m_entry;
+  QRadioButton* m_data;
+  QRadioButton* m_code;
+  QRadioButton* m_pc;
+  QRadioButton* m_snes;
+};
+
+}  // namespace corvedit

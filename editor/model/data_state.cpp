@@ -1,0 +1,7 @@
+#include "model/data_state.h"
+
+namespace corvedit {
+
+void ResetDataView(DataView& view) { view = DataView{}; }
+
+}  // namespace corvedit

@@ -1,0 +1,38 @@
+#include "widgets/scroll_input.h"
+
+#include <QAbstractSlider>
+#include <QWheelEvent>
+
+namespace corvedit {
+
+ScrollRequest ScrollRequestFor(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return ScrollRequest::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ScrollRequest::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return ScrollRequest::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ScrollRequest::PageDown;
+    case QAbstractSlider::SliderMove:
+      return ScrollRequest::ThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+      return ScrollRequest::Top;
+    case QAbstractSlider::SliderToMaximum:
+      return ScrollRequest::Bottom;
+    default:
+      return ScrollRequest::Other;
+  }
+}
+
+int WheelNotches::Take(const QWheelEvent* event) {
+  constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;  // 120
+  // Only the vertical turn counts: a wheel tilted sideways scrolls nothing.
+  m_rest += event->angleDelta().y();
+  const int notches = m_rest / kNotch;
+  m_rest -= notches * kNotch;
+  return notches;
+}
+
+}  // namespace corvedit

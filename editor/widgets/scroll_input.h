@@ -1,0 +1,30 @@
+// What the views share in turning scroll-bar actions and the mouse wheel into their scroll
+// requests.
+#pragma once
+
+#include "model/scroll_request.h"
+
+class QWheelEvent;
+
+namespace corvedit {
+
+// The request a QAbstractSlider action stands for: the arrows are line requests, the
+// trough page requests, dragging the thumb ThumbTrack, Top and Bottom the bar's own menu.
+ScrollRequest ScrollRequestFor(int action);
+
+// Rows one wheel notch scrolls, as line requests.
+inline constexpr int kWheelLines = 3;
+
+// Counts a wheel's turns in whole notches of 120 units; smaller steps (touchpads, smooth
+// wheels) add up until they make a notch.
+class WheelNotches {
+ public:
+  // Notches turned by the event: positive away from the user (towards the top), negative
+  // towards the user.
+  int Take(const QWheelEvent* event);
+
+ private:
+  int m_rest = 0;
+};
+
+}  // namespace corvedit
