@@ -1,16 +1,16 @@
 // Register widths and the width notes that pin them at chosen file offsets.
 #include <algorithm>
-#include <new>
-#include <unordered_map>
+#include <iterator>
 
 #include "corvo.h"
 #include "engine.h"
 
 namespace corvo {
-namespace {
 
 int aflag = 1;
 int xflag = 1;
+
+namespace {
 
 // The notes in the order their keys were first added, as three parallel arrays.
 uint32_t noteKey[CORVO_MAX_NOTES];
@@ -18,23 +18,62 @@ int32_t noteA[CORVO_MAX_NOTES];
 int32_t noteX[CORVO_MAX_NOTES];
 int noteCount = 0;
 
-// Key -> position of the first note with that key. Every listing line looks its offset up
-// twice, so a scan of up to 50,000 notes per line would dominate a refresh.
-std::unordered_map<uint32_t, int> noteIndex;
+// File offset -> position of the first note with that key. Every listing line looks its
+// offset up, so a scan of up to 50,000 notes per line would dominate a refresh. Open
+// addressing with linear probing in 131,072 slots: the notes fill at most 38% of them.
+class NoteIndex {
+ public:
+  int Find(uint32_t key) const {
+    for (uint32_t at = Home(key);; at = (at + 1) & kMask) {
+      const Slot& slot = slots_[at];
+      if (slot.position == 0) return -1;
+      if (slot.key == key) return static_cast<int>(slot.position) - 1;
+    }
+  }
+
+  // Indexes the note at `position` unless its key is indexed already: the first note with a
+  // key is the one a scan finds.
+  void Insert(uint32_t key, int position) {
+    uint32_t at = Home(key);
+    while (slots_[at].position != 0) {
+      if (slots_[at].key == key) return;
+      at = (at + 1) & kMask;
+    }
+    slots_[at] = {key, static_cast<uint32_t>(position + 1)};
+    used_ = true;
+  }
+
+  void Clear() {
+    if (!used_) return;
+    std::fill(std::begin(slots_), std::end(slots_), Slot{});
+    used_ = false;
+  }
+
+ private:
+  static constexpr int kBits = 17;
+  static constexpr uint32_t kMask = (1u << kBits) - 1;
+  static_assert((1 << kBits) >= 2 * CORVO_MAX_NOTES);
+
+  struct Slot {
+    uint32_t key;
+    uint32_t position;  // position + 1; 0 for an empty slot
+  };
+
+  // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+  static uint32_t Home(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
+
+  Slot slots_[1u << kBits];
+  bool used_;
+};
+
+NoteIndex noteIndex;
 
 void RebuildIndex() {
-  try {
-    noteIndex.clear();
-    for (int i = 0; i < noteCount; ++i) noteIndex.try_emplace(noteKey[i], i);
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  }
+  noteIndex.Clear();
+  for (int i = 0; i < noteCount; ++i) noteIndex.Insert(noteKey[i], i);
 }
 
-int FindNote(uint32_t key) {
-  auto it = noteIndex.find(key);
-  return it == noteIndex.end() ? -1 : it->second;
-}
+int FindNote(uint32_t key) { return noteIndex.Find(key); }
 
 }  // namespace
 
@@ -89,11 +128,7 @@ CORVO_API void AddFlagChange(uint32_t key, int a, int x) {
   noteKey[noteCount] = key;
   noteA[noteCount] = a;
   noteX[noteCount] = x;
-  try {
-    noteIndex.emplace(key, noteCount);
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  }
+  noteIndex.Insert(key, noteCount);
   ++noteCount;
 }
 
