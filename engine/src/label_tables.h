@@ -26,8 +26,10 @@ class DirectIndex {
   // of a scan does. Only the slots set by the previous rebuild are cleared.
   void Rebuild(const Value* values, int count) {
     for (int i = 0; i < indexedCount_; ++i) slot_[indexed_[i]] = 0;
-    for (int i = 0; i < count; ++i) slot_[values[i]] = static_cast<uint16_t>(i + 1);
-    std::copy(values, values + count, indexed_);
+    for (int i = 0; i < count; ++i) {
+      slot_[values[i]] = static_cast<uint16_t>(i + 1);
+      indexed_[i] = values[i];
+    }
     indexedCount_ = count;
   }
 
