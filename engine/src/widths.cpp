@@ -21,13 +21,15 @@ int noteCount = 0;
 // File offset -> position of the first note with that key. Every listing line looks its
 // offset up, so a scan of up to 50,000 notes per line would dominate a refresh. Open
 // addressing with linear probing in 131,072 slots: the notes fill at most 38% of them.
+// A slot is in use only when it carries the current generation, so emptying the index
+// (for KillFlag, a loaded block or a new project) is one increment, not a 1 MiB fill.
 class NoteIndex {
  public:
   int Find(uint32_t key) const {
     for (uint32_t at = Home(key);; at = (at + 1) & kMask) {
       const Slot& slot = slots_[at];
-      if (slot.position == 0) return -1;
-      if (slot.key == key) return static_cast<int>(slot.position) - 1;
+      if (slot.generation != generation_) return -1;
+      if (slot.key == key) return slot.position - 1;
     }
   }
 
@@ -35,35 +37,37 @@ class NoteIndex {
   // key is the one a scan finds.
   void Insert(uint32_t key, int position) {
     uint32_t at = Home(key);
-    while (slots_[at].position != 0) {
+    while (slots_[at].generation == generation_) {
       if (slots_[at].key == key) return;
       at = (at + 1) & kMask;
     }
-    slots_[at] = {key, static_cast<uint32_t>(position + 1)};
-    used_ = true;
+    slots_[at] = {key, static_cast<uint16_t>(position + 1), generation_};
   }
 
   void Clear() {
-    if (!used_) return;
+    if (++generation_ != 0) return;
+    // After 65,535 clears the generations start again from slots that are truly empty.
     std::fill(std::begin(slots_), std::end(slots_), Slot{});
-    used_ = false;
+    generation_ = 1;
   }
 
  private:
   static constexpr int kBits = 17;
   static constexpr uint32_t kMask = (1u << kBits) - 1;
   static_assert((1 << kBits) >= 2 * CORVO_MAX_NOTES);
+  static_assert(CORVO_MAX_NOTES < 0xFFFF);
 
   struct Slot {
     uint32_t key;
-    uint32_t position;  // position + 1; 0 for an empty slot
+    uint16_t position;    // position + 1
+    uint16_t generation;  // in use when equal to generation_
   };
 
   // Fibonacci hashing: the top bits of the product depend on every bit of the key.
   static uint32_t Home(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
 
   Slot slots_[1u << kBits];
-  bool used_;
+  uint16_t generation_ = 1;  // slots start zero-filled, that is at generation 0: empty
 };
 
 NoteIndex noteIndex;

@@ -369,4 +369,20 @@ TEST_F(IndexTest, KillsInTheMiddleOfSharedValues) {
   }
 }
 
+// The note index is emptied by moving to a new generation; after as many rebuilds as the
+// generations count, a note killed long ago must not come back.
+TEST_F(EngineTest, NoNoteComesBackAfterManyRebuilds) {
+  AddFlagChange(9, 0, 0);
+  KillFlag(9);
+  AddFlagChange(5, 0, 0);
+  for (int i = 0; i < 70000; ++i) {
+    AddFlagChange(7, 0, 0);
+    KillFlag(7);
+    ASSERT_EQ(GetAstatus(9), 1) << "after " << i + 1 << " rebuilds";
+    ASSERT_EQ(GetAstatus(7), 1) << "after " << i + 1 << " rebuilds";
+  }
+  EXPECT_EQ(GetAstatus(5), 0);
+  EXPECT_EQ(get_FlagCount(), 1);
+}
+
 }  // namespace
