@@ -15,35 +15,45 @@
 namespace corvo {
 
 // One slot for every possible value (256 for the direct-page table, 65,536 for the absolute
-// one), holding the last entry with that value.
+// one), holding the last entry with that value. A bit per value, in an array small enough to
+// stay in the first-level cache, answers most look-ups of values without a label.
 template <typename Value>
 class DirectIndex {
  public:
   // The last entry holding `value`, or -1.
-  int Find(Value value) const { return slot_[value] - 1; }
+  int Find(Value value) const { return present_.MayHold(value) ? slot_[value] - 1 : -1; }
 
   // Indexes entries 0 to count - 1. Later entries overwrite earlier ones, as the last match
   // of a scan does. Only the slots set by the previous rebuild are cleared.
   void Rebuild(const Value* values, int count) {
-    for (int i = 0; i < indexedCount_; ++i) slot_[indexed_[i]] = 0;
+    for (int i = 0; i < indexedCount_; ++i) {
+      slot_[indexed_[i]] = 0;
+      present_.Unset(indexed_[i]);
+    }
     for (int i = 0; i < count; ++i) {
       slot_[values[i]] = static_cast<uint16_t>(i + 1);
+      present_.Set(values[i]);
       indexed_[i] = values[i];
     }
     indexedCount_ = count;
   }
 
  private:
-  uint16_t slot_[std::size_t{1} << (8 * sizeof(Value))];  // entry + 1; 0 for none
-  Value indexed_[CORVO_MAX_LABELS];                        // the values of the last rebuild
+  static constexpr int kBits = 8 * sizeof(Value);
+  PresenceBits<kBits> present_;
+  uint16_t slot_[std::size_t{1} << kBits];  // entry + 1; 0 for none
+  Value indexed_[CORVO_MAX_LABELS];          // the values of the last rebuild
   int indexedCount_;
 };
 
 // The long table's 32-bit values: open addressing with linear probing in 2,048 slots, so at
-// most a quarter of them are ever in use and a miss ends within a probe or two.
+// most a quarter of them are ever in use and a miss ends within a probe or two. Before the
+// slots, a bit for each low 16 bits of a value: the address of nearly every listing line has
+// no label, and consecutive addresses read neighbouring bits.
 class HashIndex {
  public:
   int Find(uint32_t value) const {
+    if (!present_.MayHold(value)) return -1;
     for (uint32_t at = Home(value);; at = (at + 1) & kMask) {
       const Slot& slot = slots_[at];
       if (slot.entry == 0) return -1;
@@ -53,7 +63,9 @@ class HashIndex {
 
   void Rebuild(const uint32_t* values, int count) {
     std::fill(std::begin(slots_), std::end(slots_), Slot{});
+    present_.Clear();
     for (int i = 0; i < count; ++i) {
+      present_.Set(values[i]);
       uint32_t at = Home(values[i]);
       while (slots_[at].entry != 0 && slots_[at].value != values[i]) at = (at + 1) & kMask;
       slots_[at] = {values[i], static_cast<uint32_t>(i + 1)};  // a later entry replaces an earlier one
@@ -73,6 +85,7 @@ class HashIndex {
   // Fibonacci hashing: the top bits of the product depend on every bit of the value.
   static uint32_t Home(uint32_t value) { return (value * 0x9E3779B1u) >> (32 - kBits); }
 
+  PresenceBits<16> present_;
   Slot slots_[1u << kBits];
 };
 

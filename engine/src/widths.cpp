@@ -21,11 +21,14 @@ int noteCount = 0;
 // File offset -> position of the first note with that key. Every listing line looks its
 // offset up, so a scan of up to 50,000 notes per line would dominate a refresh. Open
 // addressing with linear probing in 131,072 slots: the notes fill at most 38% of them.
-// A slot is in use only when it carries the current generation, so emptying the index
-// (for KillFlag, a loaded block or a new project) is one increment, not a 1 MiB fill.
+// A slot is in use only when it carries the current generation, so emptying the slots is
+// one increment, not a 1 MiB fill. The slots lie spread over 1 MiB, so a bit for each file
+// offset below 8 MiB (the low 23 bits of a key) answers first for most offsets without a
+// note; consecutive lines read neighbouring bits.
 class NoteIndex {
  public:
   int Find(uint32_t key) const {
+    if (!present_.MayHold(key)) return -1;
     for (uint32_t at = Home(key);; at = (at + 1) & kMask) {
       const Slot& slot = slots_[at];
       if (slot.generation != generation_) return -1;
@@ -36,6 +39,7 @@ class NoteIndex {
   // Indexes the note at `position` unless its key is indexed already: the first note with a
   // key is the one a scan finds.
   void Insert(uint32_t key, int position) {
+    present_.Set(key);
     uint32_t at = Home(key);
     while (slots_[at].generation == generation_) {
       if (slots_[at].key == key) return;
@@ -44,7 +48,9 @@ class NoteIndex {
     slots_[at] = {key, static_cast<uint16_t>(position + 1), generation_};
   }
 
-  void Clear() {
+  // Empties the index; `keys` are all the keys indexed since it was last emptied.
+  void Clear(const uint32_t* keys, int count) {
+    for (int i = 0; i < count; ++i) present_.Unset(keys[i]);
     if (++generation_ != 0) return;
     // After 65,535 clears the generations start again from slots that are truly empty.
     std::fill(std::begin(slots_), std::end(slots_), Slot{});
@@ -66,14 +72,18 @@ class NoteIndex {
   // Fibonacci hashing: the top bits of the product depend on every bit of the key.
   static uint32_t Home(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
 
+  PresenceBits<23> present_;
   Slot slots_[1u << kBits];
   uint16_t generation_ = 1;  // slots start zero-filled, that is at generation 0: empty
 };
 
 NoteIndex noteIndex;
 
-void RebuildIndex() {
-  noteIndex.Clear();
+// Every key in the list is indexed (a repeated key with its first note), so emptying the
+// index before the list changes names all the keys it holds.
+void EmptyIndex() { noteIndex.Clear(noteKey, noteCount); }
+
+void IndexAll() {
   for (int i = 0; i < noteCount; ++i) noteIndex.Insert(noteKey[i], i);
 }
 
@@ -97,13 +107,14 @@ std::vector<Note> Notes() {
 }
 
 void ReplaceNotes(const std::vector<Note>& notes) {
+  EmptyIndex();
   noteCount = static_cast<int>(std::min<std::size_t>(notes.size(), CORVO_MAX_NOTES));
   for (int i = 0; i < noteCount; ++i) {
     noteKey[i] = notes[i].key;
     noteA[i] = notes[i].a;
     noteX[i] = notes[i].x;
   }
-  RebuildIndex();
+  IndexAll();
 }
 
 }  // namespace corvo
@@ -139,11 +150,12 @@ CORVO_API void AddFlagChange(uint32_t key, int a, int x) {
 CORVO_API void KillFlag(uint32_t key) {
   int i = FindNote(key);
   if (i < 0) return;
+  EmptyIndex();
   std::copy(noteKey + i + 1, noteKey + noteCount, noteKey + i);
   std::copy(noteA + i + 1, noteA + noteCount, noteA + i);
   std::copy(noteX + i + 1, noteX + noteCount, noteX + i);
   --noteCount;
-  RebuildIndex();
+  IndexAll();
 }
 
 CORVO_API int GetAstatus(uint32_t key) {

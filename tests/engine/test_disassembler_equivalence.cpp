@@ -267,6 +267,9 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
   for (uint32_t v = 0; v < 16; ++v) valuePool.push_back(0x008000 + v * 4);
   for (uint32_t v = 0; v < 24; ++v) valuePool.push_back(random() & 0xFFFFFF);
   for (uint32_t k = 0; k < 96; ++k) notePool.push_back(k);
+  // Keys that share their low bits with offsets of the listing, far beyond any image.
+  for (uint32_t k = 0; k < 8; ++k)
+    for (uint32_t high : {0x800000u, 0x1000000u, 0xFF800000u}) notePool.push_back(high + k);
   auto value = [&]() -> uint32_t {
     return random() % 3 == 0 ? random() & 0xFFFFFF : valuePool[pick(valuePool.size())];
   };
@@ -320,7 +323,8 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
         for (int i = 0; i < n; ++i) block.Label(names.Next(), value(), kind == 0 ? 1 : kind == 1 ? 2 : 4);
       std::vector<ReferenceNotes::Note> notes;
       for (int i = 0; i < n; ++i) {
-        notes.push_back({notePool[pick(8)], static_cast<int>(pick(2)), static_cast<int>(pick(2))});
+        const uint32_t key = pick(2) ? notePool[pick(4)] : notePool[96 + pick(notePool.size() - 96)];
+        notes.push_back({key, static_cast<int>(pick(2)), static_cast<int>(pick(2))});
         block.Note(notes.back().a, notes.back().x, notes.back().key);
       }
       ASSERT_EQ(LoadBlock(block.Bytes()), 0);
