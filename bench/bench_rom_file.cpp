@@ -1,0 +1,176 @@
+// The ROM file of an 8 MiB image: loading through LoadRom beside a plain read of the same
+// file into a block of its size, and saving through SaveProject (a temporary file written
+// from the image, flushed to disk and renamed over the ROM) beside a plain write of the same
+// bytes, without and with the flush to disk. Times are real times: the file system works
+// while the process waits.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_ratios.h"
+#include "fake_host.h"
+#include "rom_builder.h"
+#include "shell/project.h"
+#include "shell/rom_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvedit::AppState;
+using corvedit::LoadRom;
+using corvedit::MappingPlugin;
+using corvedit::Owner;
+using corvedit::ProjectShell;
+using corvedit::Rom;
+using corvedit::SaveProject;
+using corvedit::Session;
+using corvedit::testing::FakeHost;
+
+constexpr std::size_t kRomSize = 8u << 20;
+
+// The run's ROM file: 8 MiB with a LoROM header at 0x7FC0 and no copier header, in a folder
+// of its own that is removed when the program ends.
+class RomFile {
+ public:
+  RomFile() {
+    dir_ = fs::temp_directory_path() / ("corvo_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    path_ = (dir_ / "bench.smc").string();
+    std::vector<uint8_t> bytes = corvedit::testing::PatternFile(kRomSize);
+    corvedit::testing::PutHeader(bytes, 0x7FC0);
+    corvedit::testing::WriteFile(path_, bytes);
+  }
+  ~RomFile() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  fs::path dir_;
+  std::string path_;
+};
+
+const std::string& RomPath() {
+  static const RomFile file;
+  return file.path();
+}
+
+class NoShell : public ProjectShell {
+ public:
+  void OpenProjectWindow() override {}
+  void DestroyProjectWindow() override {}
+  void SetProjectCommandsEnabled(bool) override {}
+  void CloseViews() override {}
+};
+
+bool Load(Rom& rom, FakeHost& host) {
+  std::FILE* file = std::fopen(RomPath().c_str(), "rb");
+  return file && LoadRom(rom, host, Owner::Frame, file, true) == 0 && rom.RomSize == kRomSize;
+}
+
+void LoadThroughLoadRom(benchmark::State& state) {
+  FakeHost host;
+  for (auto _ : state) {
+    Rom rom;
+    if (!Load(rom, host)) {
+      state.SkipWithError("LoadRom failed");
+      break;
+    }
+    benchmark::DoNotOptimize(rom.RomImage.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
+}
+
+void LoadPlainRead(benchmark::State& state) {
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(RomPath().c_str(), "rb");
+    long size = -1;
+    if (file && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+      if (file) std::fclose(file);
+      state.SkipWithError("plain read failed");
+      break;
+    }
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<std::size_t>(size)]);
+    const std::size_t got = std::fread(bytes.get(), 1, static_cast<std::size_t>(size), file);
+    std::fclose(file);
+    if (got != static_cast<std::size_t>(size)) {
+      state.SkipWithError("plain read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(bytes.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
+}
+
+void SaveThroughSaveProject(benchmark::State& state) {
+  AppState app;
+  FakeHost host;
+  NoShell shell;
+  MappingPlugin plugin;
+  Session session{app, host, shell, plugin, "", {}};
+  if (!Load(app.rom, host)) {
+    state.SkipWithError("LoadRom failed");
+    return;
+  }
+  app.project.ProjectOpen = 1;
+  app.project.Paths.RomPath = RomPath();  // no project path: only the ROM file is written
+  for (auto _ : state) {
+    if (SaveProject(session) != 0) {
+      state.SkipWithError("SaveProject failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
+}
+
+void SavePlainWrite(benchmark::State& state, bool sync) {
+  Rom rom;
+  FakeHost host;
+  if (!Load(rom, host)) {
+    state.SkipWithError("LoadRom failed");
+    return;
+  }
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(RomPath().c_str(), "wb");
+    bool ok = file && std::fwrite(rom.RomImage.data(), 1, rom.RomImage.size(), file) == rom.RomImage.size();
+    if (file && sync) ok = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && ok;
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+      state.SkipWithError("plain write failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
+}
+
+}  // namespace
+
+void RegisterRomFileBenchmarks(bench::Ratios& ratios) {
+  benchmark::RegisterBenchmark("rom8MiB/load/LoadRom", LoadThroughLoadRom)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("rom8MiB/load/plain read", LoadPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("rom8MiB/save/SaveProject", SaveThroughSaveProject)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("rom8MiB/save/plain write", SavePlainWrite, false)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("rom8MiB/save/plain write and fsync", SavePlainWrite, true)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+
+  ratios.Time("load 8 MiB: LoadRom / plain read", "rom8MiB/load/LoadRom", "rom8MiB/load/plain read", 2);
+  ratios.Time("save 8 MiB: SaveProject / plain write", "rom8MiB/save/SaveProject", "rom8MiB/save/plain write", 0);
+  ratios.Time("save 8 MiB: SaveProject / plain write and fsync", "rom8MiB/save/SaveProject",
+              "rom8MiB/save/plain write and fsync", 0);
+}
