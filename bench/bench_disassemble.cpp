@@ -67,9 +67,8 @@ void StraightEngine(benchmark::State& state, bool full) {
   for (auto _ : state) {
     set_aflag(1);
     set_xflag(1);
-    lines += StraightPass(kImageSize, [&](uint32_t* offset, char* text) {
-      Disassemble(image, kImageSize, offset, 1, text);
-    });
+    lines += StraightPass(
+        kImageSize, [&](uint32_t* offset, char* text) { Disassemble(image, kImageSize, offset, 1, text); });
   }
   state.SetItemsProcessed(lines);
   ClearLabelsAndNotes();
@@ -140,7 +139,10 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
   ratios.Faster("straight, empty tables: engine / model", "straight/engine/empty", "straight/model/empty", 4);
   ratios.Faster("straight, full tables: engine / model", "straight/engine/full",
                 "straight/model/full (first 64 KiB)", 8);
-  ratios.Slower("straight, engine: full / empty tables", "straight/engine/full", "straight/engine/empty", 1.3);
-  ratios.Faster("refresh50, empty tables: engine / model", "refresh50/engine/empty", "refresh50/model/empty", 0);
-  ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full", 500);
+  ratios.Slower("straight, engine: full / empty tables", "straight/engine/full", "straight/engine/empty",
+                1.3);
+  ratios.Faster("refresh50, empty tables: engine / model", "refresh50/engine/empty", "refresh50/model/empty",
+                0);
+  ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full",
+                500);
 }

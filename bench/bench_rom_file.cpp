@@ -4,7 +4,6 @@
 // bytes, without and with the flush to disk. Times are real times: the file system works
 // while the process waits.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -158,7 +157,9 @@ void RegisterRomFileBenchmarks(bench::Ratios& ratios) {
   benchmark::RegisterBenchmark("rom8MiB/load/LoadRom", LoadThroughLoadRom)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("rom8MiB/load/plain read", LoadPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("rom8MiB/load/plain read", LoadPlainRead)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("rom8MiB/save/SaveProject", SaveThroughSaveProject)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
@@ -170,7 +171,8 @@ void RegisterRomFileBenchmarks(bench::Ratios& ratios) {
       ->UseRealTime();
 
   ratios.Time("load 8 MiB: LoadRom / plain read", "rom8MiB/load/LoadRom", "rom8MiB/load/plain read", 2);
-  ratios.Time("save 8 MiB: SaveProject / plain write", "rom8MiB/save/SaveProject", "rom8MiB/save/plain write", 0);
+  ratios.Time("save 8 MiB: SaveProject / plain write", "rom8MiB/save/SaveProject", "rom8MiB/save/plain write",
+              0);
   ratios.Time("save 8 MiB: SaveProject / plain write and fsync", "rom8MiB/save/SaveProject",
               "rom8MiB/save/plain write and fsync", 0);
 }

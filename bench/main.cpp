@@ -54,8 +54,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       if (ratio.target > 0) {
         const bool met = relation[0] == '>' ? value >= ratio.target : value <= ratio.target;
-        std::printf("  %-48s %10.2fx  (target %s %gx: %s)\n", ratio.label.c_str(), value, relation, ratio.target,
-                    met ? "met" : "NOT MET");
+        std::printf("  %-48s %10.2fx  (target %s %gx: %s)\n", ratio.label.c_str(), value, relation,
+                    ratio.target, met ? "met" : "NOT MET");
       } else {
         std::printf("  %-48s %10.2fx\n", ratio.label.c_str(), value);
       }

@@ -42,8 +42,9 @@ class Input {
 // The names the tables hold now, in table order.
 std::vector<std::string> LiveNames() {
   std::vector<std::string> names;
-  for (auto [table, count] : {std::pair{get_DPlabel(), get_DPstack()}, std::pair{get_ABlabel(), get_ABstack()},
-                              std::pair{get_LGlabel(), get_LGstack()}})
+  for (auto [table, count] :
+       {std::pair{get_DPlabel(), get_DPstack()}, std::pair{get_ABlabel(), get_ABstack()},
+        std::pair{get_LGlabel(), get_LGstack()}})
     names.insert(names.end(), table, table + count);
   return names;
 }
@@ -130,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool same = std::strcmp(engineLine, modelLine) == 0 && engineAt == modelAt &&
                       get_aflag() == model.aflag && get_xflag() == model.xflag;
     if (!same) {
-      std::fprintf(stderr, "at %u\n  engine: \"%s\" next %u widths %d,%d\n  model:  \"%s\" next %u widths %d,%d\n",
-                   at, engineLine, engineAt, get_aflag(), get_xflag(), modelLine, modelAt, model.aflag,
-                   model.xflag);
+      std::fprintf(
+          stderr, "at %u\n  engine: \"%s\" next %u widths %d,%d\n  model:  \"%s\" next %u widths %d,%d\n", at,
+          engineLine, engineAt, get_aflag(), get_xflag(), modelLine, modelAt, model.aflag, model.xflag);
     }
     FUZZ_CHECK(same);
   } while (modelAt < imageSize);

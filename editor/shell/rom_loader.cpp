@@ -20,7 +20,8 @@ constexpr size_t kHeaderSpan = HeaderOffsets[3] + kRomHeaderSize;
 // The header search, the copier-header and HiROM decision, and the question when no position
 // passes. `head` is the whole file or its first kHeaderSpan bytes. Returns the copier-header
 // size, or -1 when the user abandoned the load.
-int SettleLayout(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& head, bool askOnBadHeader) {
+int SettleLayout(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& head,
+                 bool askOnBadHeader) {
   int match = FindRomHeader(head, rom.RomHeader);
   rom.RomHeader[kHeaderTitleEnd] = 0;
   // Without a passing header the image is taken as LoROM, not as whatever the previous ROM was.
@@ -91,7 +92,7 @@ int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHea
     host.Message(owner, "The ROM file is empty.", "Error");
     return -1;
   }
-  std::vector<uint8_t> head(size > 0 ? std::min<size_t>(static_cast<size_t>(size), kHeaderSpan) : 0);
+  std::vector<uint8_t> head(size > 0 ? std::min(static_cast<size_t>(size), kHeaderSpan) : 0);
   if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0 ||
       std::fread(head.data(), 1, head.size(), file) != head.size()) {
     std::fclose(file);
@@ -116,8 +117,9 @@ int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHea
     host.Message(owner, "Out of memory.", "Error!");
     return -1;
   }
+  const size_t imageSize = rom.RomImage.size();
   const bool read = std::fseek(file, copier, SEEK_SET) == 0 &&
-                    std::fread(rom.RomImage.data(), 1, rom.RomImage.size(), file) == rom.RomImage.size();
+                    std::fread(rom.RomImage.data(), 1, imageSize, file) == imageSize;
   std::fclose(file);
   if (!read) {
     rom.RomImage = {};

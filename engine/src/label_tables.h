@@ -68,7 +68,8 @@ class HashIndex {
       present_.Set(values[i]);
       uint32_t at = Home(values[i]);
       while (slots_[at].entry != 0 && slots_[at].value != values[i]) at = (at + 1) & kMask;
-      slots_[at] = {values[i], static_cast<uint32_t>(i + 1)};  // a later entry replaces an earlier one
+      // A later entry with the same value takes the slot over.
+      slots_[at] = {values[i], static_cast<uint32_t>(i + 1)};
     }
   }
 

@@ -262,8 +262,9 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
   std::mt19937 random(2024);
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
 
-  // A few hot values that many labels share, and room for full tables. The listing's first
-  // addresses (LoROM 008000 on) are among them so that address labels come and go too.
+  // A few values that many labels come to share, besides values drawn at random. The
+  // listing's first addresses (LoROM 008000 on) are among them, so address labels come and
+  // go too.
   for (uint32_t v = 0; v < 16; ++v) valuePool.push_back(0x008000 + v * 4);
   for (uint32_t v = 0; v < 24; ++v) valuePool.push_back(random() & 0xFFFFFF);
   for (uint32_t k = 0; k < 96; ++k) notePool.push_back(k);
