@@ -1,5 +1,7 @@
 // Runs every benchmark, then prints the ratios between them that the targets are stated in.
-// With --benchmark_repetitions the ratios use the medians.
+// With --benchmark_repetitions the ratios use the medians; add
+// --benchmark_enable_random_interleaving=true on a busy machine, so that a burst of load
+// does not fall on the repetitions of one benchmark only.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
