@@ -12,7 +12,8 @@ class Ratios {
   enum class Kind {
     kFaster,  // items per second of `a` over those of `b`, at least `target` (0: none)
     kSlower,  // items per second of `b` over those of `a`, at most `target`
-    kTime,    // real time per iteration of `a` over that of `b`, at most `target` (0: none)
+    kTime,    // time per iteration of `a` over that of `b` (real time where the benchmarks use
+              // it, else CPU time), at most `target` (0: none)
   };
   struct Ratio {
     std::string label;

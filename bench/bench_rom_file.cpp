@@ -1,10 +1,15 @@
 // The ROM file of an 8 MiB image: loading through LoadRom beside a plain read of the same
-// file into a block of its size, and saving through SaveProject (a temporary file written
+// file into a block of its size (uninitialized, and a zero-filled std::vector as RomImage is),
+// and saving through SaveProject (a temporary file written
 // from the image, flushed to disk and renamed over the ROM) beside a plain write of the same
-// bytes, without and with the flush to disk. Times are real times: the file system works
-// while the process waits.
+// bytes, without and with the flush to disk. Loads from the page cache are measured in CPU
+// time (the copies are the process's own work, in the kernel or not); saves in real time,
+// since the disk works while the process waits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -70,12 +75,30 @@ class NoShell : public ProjectShell {
   void CloseViews() override {}
 };
 
+// Where the 8 MiB blocks of a load come from. The editor loads a ROM once per project, into
+// memory the system has just handed out, so its pages are touched for the first time while
+// they are filled ("fresh"). A loop of loads in one process would otherwise get the block the
+// previous iteration freed, already mapped ("reused"). Both are measured.
+enum class Memory { kFresh, kReused };
+
+void UseMemory(Memory memory) {
+#if defined(__GLIBC__)
+  // Fresh: blocks above 1 MiB are mapped for each allocation and unmapped when freed.
+  // Reused: they come from the heap, which keeps up to 64 MiB of freed memory mapped.
+  mallopt(M_MMAP_THRESHOLD, memory == Memory::kFresh ? 1 << 20 : 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, memory == Memory::kFresh ? 128 << 10 : 64 << 20);
+#else
+  (void)memory;
+#endif
+}
+
 bool Load(Rom& rom, FakeHost& host) {
   std::FILE* file = std::fopen(RomPath().c_str(), "rb");
   return file && LoadRom(rom, host, Owner::Frame, file, true) == 0 && rom.RomSize == kRomSize;
 }
 
-void LoadThroughLoadRom(benchmark::State& state) {
+void LoadThroughLoadRom(benchmark::State& state, Memory memory) {
+  UseMemory(memory);
   FakeHost host;
   for (auto _ : state) {
     Rom rom;
@@ -88,7 +111,10 @@ void LoadThroughLoadRom(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
 }
 
-void LoadPlainRead(benchmark::State& state) {
+// A plain read of the whole file into a block of its size: uninitialized (new[]), or a
+// std::vector, zero-filled as RomImage is.
+void LoadPlainRead(benchmark::State& state, Memory memory, bool zeroFilled) {
+  UseMemory(memory);
   for (auto _ : state) {
     std::FILE* file = std::fopen(RomPath().c_str(), "rb");
     long size = -1;
@@ -98,14 +124,24 @@ void LoadPlainRead(benchmark::State& state) {
       state.SkipWithError("plain read failed");
       break;
     }
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<std::size_t>(size)]);
-    const std::size_t got = std::fread(bytes.get(), 1, static_cast<std::size_t>(size), file);
+    const auto count = static_cast<std::size_t>(size);
+    std::unique_ptr<uint8_t[]> block;
+    std::vector<uint8_t> vector;
+    uint8_t* bytes = nullptr;
+    if (zeroFilled) {
+      vector.resize(count);
+      bytes = vector.data();
+    } else {
+      block.reset(new uint8_t[count]);
+      bytes = block.get();
+    }
+    const std::size_t got = std::fread(bytes, 1, count, file);
     std::fclose(file);
-    if (got != static_cast<std::size_t>(size)) {
+    if (got != count) {
       state.SkipWithError("plain read failed");
       break;
     }
-    benchmark::DoNotOptimize(bytes.get());
+    benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRomSize));
 }
@@ -154,12 +190,20 @@ void SavePlainWrite(benchmark::State& state, bool sync) {
 }  // namespace
 
 void RegisterRomFileBenchmarks(bench::Ratios& ratios) {
-  benchmark::RegisterBenchmark("rom8MiB/load/LoadRom", LoadThroughLoadRom)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("rom8MiB/load/plain read", LoadPlainRead)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  for (auto [memory, name] : {std::pair{Memory::kFresh, "fresh"}, std::pair{Memory::kReused, "reused"}}) {
+    const std::string prefix = std::string("rom8MiB/load/") + name + " memory/";
+    benchmark::RegisterBenchmark((prefix + "LoadRom").c_str(), LoadThroughLoadRom, memory)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "plain read").c_str(), LoadPlainRead, memory, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "plain read into a zero-filled vector").c_str(), LoadPlainRead,
+                                 memory, true)
+        ->Unit(benchmark::kMillisecond);
+    ratios.Time(std::string("load 8 MiB, ") + name + " memory: LoadRom / plain read", prefix + "LoadRom",
+                prefix + "plain read", 2);
+    ratios.Time(std::string("load 8 MiB, ") + name + " memory: LoadRom / read into vector",
+                prefix + "LoadRom", prefix + "plain read into a zero-filled vector", 0);
+  }
   benchmark::RegisterBenchmark("rom8MiB/save/SaveProject", SaveThroughSaveProject)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
@@ -170,7 +214,6 @@ void RegisterRomFileBenchmarks(bench::Ratios& ratios) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
 
-  ratios.Time("load 8 MiB: LoadRom / plain read", "rom8MiB/load/LoadRom", "rom8MiB/load/plain read", 2);
   ratios.Time("save 8 MiB: SaveProject / plain write", "rom8MiB/save/SaveProject", "rom8MiB/save/plain write",
               0);
   ratios.Time("save 8 MiB: SaveProject / plain write and fsync", "rom8MiB/save/SaveProject",

@@ -29,7 +29,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (figures.median && !median) continue;
       const auto rate = run.counters.find("items_per_second");
       figures.itemsPerSecond = rate != run.counters.end() ? rate->second.value : 0;
-      figures.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // The time the benchmark reports: real time where it asked for it, else CPU time.
+      const double time =
+          run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+      figures.seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
       figures.median = median;
     }
   }
