@@ -1,75 +1,148 @@
-// Listing throughput: one Code view refresh (50 lines with REP/SEP tracking) with empty and
-// with full label tables and note list, and a straight pass over a 4 MiB image.
+// Listing throughput of the engine beside the literal model of
+// tests/support/reference_disassembler.h, with empty and with full tables (500 labels of each
+// kind, 50,000 width notes): a straight pass over a 4 MiB image and the Code view's refresh
+// of 50 lines with REP/SEP tracking. Items are listing lines.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_ratios.h"
 #include "corvo.h"
+#include "reference_disassembler.h"
 
 namespace {
 
-std::vector<unsigned char> RandomImage(std::size_t size) {
-  std::vector<unsigned char> image(size);
-  std::mt19937 random(12345);
-  for (auto& byte : image) byte = static_cast<unsigned char>(random());
+using corvedit::testing::FillFullTables;
+using corvedit::testing::ReferenceDisassemble;
+using corvedit::testing::ReferenceState;
+
+constexpr uint32_t kImageSize = 4u << 20;
+// The model scans all 50,000 notes twice for every line, so with full tables its straight
+// pass covers only the image's first 64 KiB; lines per second compare all the same.
+constexpr uint32_t kModelFullSlice = 64u << 10;
+
+const std::vector<unsigned char>& Image() {
+  static const std::vector<unsigned char> image = [] {
+    std::vector<unsigned char> bytes(kImageSize);
+    std::mt19937 random(12345);
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
+    return bytes;
+  }();
   return image;
 }
 
-void FillTables() {
-  ClearLabelsAndNotes();
-  char name[16];
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
-    std::snprintf(name, sizeof name, "DP%03d", i);
-    AddDPLabel(name, static_cast<uint8_t>(i));  // values repeat: renames, table stays < 500
-    std::snprintf(name, sizeof name, "AB%03d", i);
-    AddABLabel(name, static_cast<uint16_t>(i * 131));
-    std::snprintf(name, sizeof name, "LG%03d", i);
-    AddLGLabel(name, 0x808000u + static_cast<uint32_t>(i) * 97);
-  }
-  for (int i = 0; i < CORVO_MAX_NOTES; ++i) AddFlagChange(static_cast<uint32_t>(i) * 83, i & 1, (i >> 1) & 1);
-}
-
-void Refresh(benchmark::State& state, bool full) {
+// LoROM without FastROM, 8-bit widths, and either no labels and notes or full tables.
+void PrepareTables(ReferenceState& model, bool full) {
   set_mapping(0x20);
   set_fastrom(0);
-  if (full) FillTables(); else ClearLabelsAndNotes();
-  const auto image = RandomImage(1 << 20);
-  char line[CORVO_MAX_LINE];
+  UnMapAddressConversionDllFunction();
+  model = ReferenceState{};
+  if (full)
+    FillFullTables(model, kImageSize);
+  else
+    ClearLabelsAndNotes();
+}
+
+// Lines of one straight pass from offset 0 to `size`, widths starting at 8 bits.
+template <typename Line>
+int64_t StraightPass(uint32_t size, Line line) {
+  uint32_t offset = 0;
+  int64_t lines = 0;
+  char text[CORVO_MAX_LINE];
+  while (offset < size) {
+    line(&offset, text);
+    ++lines;
+  }
+  benchmark::DoNotOptimize(text);
+  return lines;
+}
+
+void StraightEngine(benchmark::State& state, bool full) {
+  ReferenceState model;
+  PrepareTables(model, full);
+  const unsigned char* image = Image().data();
+  int64_t lines = 0;
+  for (auto _ : state) {
+    set_aflag(1);
+    set_xflag(1);
+    lines += StraightPass(
+        kImageSize, [&](uint32_t* offset, char* text) { Disassemble(image, kImageSize, offset, 1, text); });
+  }
+  state.SetItemsProcessed(lines);
+  ClearLabelsAndNotes();
+}
+
+void StraightModel(benchmark::State& state, bool full) {
+  ReferenceState model;
+  PrepareTables(model, full);
+  const unsigned char* image = Image().data();
+  const uint32_t size = full ? kModelFullSlice : kImageSize;
+  int64_t lines = 0;
+  for (auto _ : state) {
+    model.aflag = 1;
+    model.xflag = 1;
+    lines += StraightPass(size, [&](uint32_t* offset, char* text) {
+      ReferenceDisassemble(model, image, size, offset, 1, text);
+    });
+  }
+  state.SetItemsProcessed(lines);
+  ClearLabelsAndNotes();
+}
+
+// The Code view's refresh: 50 lines from a top line that moves through the image.
+template <typename Line>
+void Refresh(benchmark::State& state, bool full, Line line) {
+  ReferenceState model;
+  PrepareTables(model, full);
+  char text[CORVO_MAX_LINE];
   uint32_t top = 0;
   for (auto _ : state) {
     uint32_t offset = top;
-    for (int i = 0; i < 50; ++i) {
-      Disassemble(image.data(), static_cast<uint32_t>(image.size()), &offset, 1, line);
-      benchmark::DoNotOptimize(line);
-    }
-    top = (top + 4099) % (1 << 19);
+    for (int i = 0; i < 50; ++i) line(model, &offset, text);
+    benchmark::DoNotOptimize(text);
+    top = (top + 4099) % (kImageSize - 256);
   }
   state.SetItemsProcessed(state.iterations() * 50);
   ClearLabelsAndNotes();
 }
 
-void BM_Refresh50EmptyTables(benchmark::State& state) { Refresh(state, false); }
-void BM_Refresh50FullTables(benchmark::State& state) { Refresh(state, true); }
+void RefreshEngine(benchmark::State& state, bool full) {
+  const unsigned char* image = Image().data();
+  Refresh(state, full, [&](ReferenceState&, uint32_t* offset, char* text) {
+    Disassemble(image, kImageSize, offset, 1, text);
+  });
+}
 
-void BM_Disassemble4MiB(benchmark::State& state) {
-  set_mapping(0x20);
-  ClearLabelsAndNotes();
-  const auto image = RandomImage(4 << 20);
-  const auto size = static_cast<uint32_t>(image.size());
-  char line[CORVO_MAX_LINE];
-  for (auto _ : state) {
-    uint32_t offset = 0;
-    while (offset < size) Disassemble(image.data(), size, &offset, 1, line);
-    benchmark::DoNotOptimize(line);
-  }
-  state.SetBytesProcessed(state.iterations() * size);
+void RefreshModel(benchmark::State& state, bool full) {
+  const unsigned char* image = Image().data();
+  Refresh(state, full, [&](ReferenceState& model, uint32_t* offset, char* text) {
+    ReferenceDisassemble(model, image, kImageSize, offset, 1, text);
+  });
 }
 
 }  // namespace
 
-BENCHMARK(BM_Refresh50EmptyTables);
-BENCHMARK(BM_Refresh50FullTables);
-BENCHMARK(BM_Disassemble4MiB)->Unit(benchmark::kMillisecond);
+void RegisterListingBenchmarks(bench::Ratios& ratios) {
+  benchmark::RegisterBenchmark("straight/engine/empty", StraightEngine, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/engine/full", StraightEngine, true)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/model/empty", StraightModel, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/model/full (first 64 KiB)", StraightModel, true)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, false);
+  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, true);
+  benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, true)->Unit(benchmark::kMicrosecond);
+
+  // Lines per second, engine over model (at least), or full over empty tables (at most).
+  ratios.Faster("straight, empty tables: engine / model", "straight/engine/empty", "straight/model/empty", 4);
+  ratios.Faster("straight, full tables: engine / model", "straight/engine/full",
+                "straight/model/full (first 64 KiB)", 8);
+  ratios.Slower("straight, engine: full / empty tables", "straight/engine/full", "straight/engine/empty",
+                1.3);
+  ratios.Faster("refresh50, empty tables: engine / model", "refresh50/engine/empty", "refresh50/model/empty",
+                0);
+  ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full",
+                500);
+}

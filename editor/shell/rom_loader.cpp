@@ -13,11 +13,29 @@ uint16_t Word(const std::array<uint8_t, kRomHeaderSize>& header, int at) {
   return static_cast<uint16_t>(header[at] | (header[at + 1] << 8));
 }
 
-bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  return !std::ferror(file);
+// Every candidate header position lies inside the file's first kHeaderSpan bytes, so the
+// search gives the same answer on them as on the whole file.
+constexpr size_t kHeaderSpan = HeaderOffsets[3] + kRomHeaderSize;
+
+// The header search, the copier-header and HiROM decision, and the question when no position
+// passes. `head` is the whole file or its first kHeaderSpan bytes. Returns the copier-header
+// size, or -1 when the user abandoned the load.
+int SettleLayout(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& head,
+                 bool askOnBadHeader) {
+  int match = FindRomHeader(head, rom.RomHeader);
+  rom.RomHeader[kHeaderTitleEnd] = 0;
+  // Without a passing header the image is taken as LoROM, not as whatever the previous ROM was.
+  rom.HiRomFlag = (match == 2 || match == 3) ? 1 : 0;
+  if (match < 0 && askOnBadHeader &&
+      host.Message(owner, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
+                   Icon::Exclamation) != Answer::Yes)
+    return -1;
+  return (match == 1 || match == 3) ? kCopierHeaderSize : 0;
+}
+
+void SetEngineMapping(const Rom& rom) {
+  set_mapping(32 + rom.HiRomFlag);
+  set_fastrom((MapMode(rom) >> 4) - 2);
 }
 
 }  // namespace
@@ -44,17 +62,8 @@ int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& 
     host.Message(owner, "The ROM file is empty.", "Error");
     return -1;
   }
-  int match = FindRomHeader(file, rom.RomHeader);
-  rom.RomHeader[kHeaderTitleEnd] = 0;
-
-  size_t copier = (match == 1 || match == 3) ? kCopierHeaderSize : 0;
-  // Without a passing header the image is taken as LoROM, not as whatever the previous ROM was.
-  rom.HiRomFlag = (match == 2 || match == 3) ? 1 : 0;
-
-  if (match < 0 && askOnBadHeader &&
-      host.Message(owner, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
-                   Icon::Exclamation) != Answer::Yes)
-    return -1;
+  const int copier = SettleLayout(rom, host, owner, file, askOnBadHeader);
+  if (copier < 0) return -1;
 
   rom.RomImage.clear();
   rom.CopierHeader.clear();
@@ -68,28 +77,59 @@ int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& 
     return -1;
   }
   rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
-
-  set_mapping(32 + rom.HiRomFlag);
-  set_fastrom((MapMode(rom) >> 4) - 2);
+  SetEngineMapping(rom);
   return 0;
 }
 
 int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHeader) {
-  std::vector<uint8_t> bytes;
-  bool read = false;
-  try {
-    read = ReadWholeFile(file, bytes);
-  } catch (const std::bad_alloc&) {
+  // The size first. The header positions (and a copier header) are read from the start of
+  // the file; then the image in one read of its size straight into its block, with no
+  // growing and no second copy.
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size == 0) {
     std::fclose(file);
-    host.Message(owner, "Out of memory.", "Error!");
+    host.Message(owner, "The ROM file is empty.", "Error");
     return -1;
   }
-  std::fclose(file);
-  if (!read) {
+  std::vector<uint8_t> head(size > 0 ? std::min(static_cast<size_t>(size), kHeaderSpan) : 0);
+  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0 ||
+      std::fread(head.data(), 1, head.size(), file) != head.size()) {
+    std::fclose(file);
     host.Message(owner, "Can't open file.", "Error");
     return -1;
   }
-  return LoadRomBytes(rom, host, owner, bytes, askOnBadHeader);
+  const int copier = SettleLayout(rom, host, owner, head, askOnBadHeader);
+  if (copier < 0) {
+    std::fclose(file);
+    return -1;
+  }
+
+  rom.RomImage.clear();
+  rom.CopierHeader.clear();
+  try {
+    rom.CopierHeader.assign(head.begin(), head.begin() + copier);  // read with the header positions
+    rom.RomImage.resize(static_cast<size_t>(size) - static_cast<size_t>(copier));
+  } catch (const std::bad_alloc&) {
+    std::fclose(file);
+    rom.RomImage = {};
+    rom.CopierHeader = {};
+    host.Message(owner, "Out of memory.", "Error!");
+    return -1;
+  }
+  const size_t imageSize = rom.RomImage.size();
+  const bool read = std::fseek(file, copier, SEEK_SET) == 0 &&
+                    std::fread(rom.RomImage.data(), 1, imageSize, file) == imageSize;
+  std::fclose(file);
+  if (!read) {
+    rom.RomImage = {};
+    rom.CopierHeader = {};
+    host.Message(owner, "Can't open file.", "Error");
+    return -1;
+  }
+  rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
+  SetEngineMapping(rom);
+  return 0;
 }
 
 }  // namespace corvedit

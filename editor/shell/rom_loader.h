@@ -40,7 +40,8 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
 int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& file,
                  bool askOnBadHeader);
 
-// Reads the open file whole and loads it as LoadRomBytes does; closes the file on every path.
+// Loads the open file as LoadRomBytes loads its bytes, reading the image in one read straight
+// into RomImage; closes the file on every path.
 int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHeader);
 
 // The map mode byte of the header last loaded.

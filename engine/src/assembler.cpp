@@ -9,6 +9,7 @@
 
 #include "corvo.h"
 #include "engine.h"
+#include "label_tables.h"
 
 namespace {
 
@@ -46,13 +47,12 @@ uint32_t ConvertNumber(const char* text, uint32_t base) {
 }
 
 // The last entry of a table with this name, if any.
-template <typename Value>
-bool FindLabel(const char* name, char* const* names, const Value* values, int count,
-               uint32_t* value) {
+template <typename Table>
+bool FindLabel(const char* name, const Table& table, uint32_t* value) {
   bool found = false;
-  for (int i = 0; i < count; ++i) {
-    if (names[i] != nullptr && std::strcmp(names[i], name) == 0) {
-      *value = values[i];
+  for (int i = 0; i < table.count; ++i) {
+    if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0) {
+      *value = table.values[i];
       found = true;
     }
   }
@@ -73,9 +73,8 @@ bool RowMatches(const CorvoOpcode& row, const char* mnemonic, const char* prefix
   return row.sizeClass + 1 == n && (row.kind == CORVO_IMM_A || row.kind == CORVO_IMM_X);
 }
 
-}  // namespace
-
-CORVO_API int resolve_address(const char* operand, unsigned char* out, char* prefix, int* length) {
+// resolve_address, also called by ParseASM (directly, not through the exported symbol).
+int ResolveAddress(const char* operand, unsigned char* out, char* prefix, int* length) {
   // The typed prefix has at most two characters; a longer text in the field cannot match a
   // row, and is left alone so that nothing is written past the 4-byte field.
   std::size_t typedLength = 0;
@@ -105,17 +104,17 @@ CORVO_API int resolve_address(const char* operand, unsigned char* out, char* pre
   // Labels come before numbers, so a label named like a number wins. The long table is
   // asked first, then the absolute one, then the direct-page one.
   uint32_t value = 0;
-  if (FindLabel(operand, get_LGlabel(), get_LGlabela(), get_LGstack(), &value)) {
+  if (FindLabel(operand, corvo::lgLabels, &value)) {
     StoreLowFirst(out, value, 3);
     *length = 4;
     return 1;
   }
-  if (FindLabel(operand, get_ABlabel(), get_ABlabela(), get_ABstack(), &value)) {
+  if (FindLabel(operand, corvo::abLabels, &value)) {
     StoreLowFirst(out, value, 2);
     *length = 3;
     return 1;
   }
-  if (FindLabel(operand, get_DPlabel(), get_DPlabela(), get_DPstack(), &value)) {
+  if (FindLabel(operand, corvo::dpLabels, &value)) {
     StoreLowFirst(out, value, 1);
     *length = 2;
     return 1;
@@ -149,6 +148,12 @@ CORVO_API int resolve_address(const char* operand, unsigned char* out, char* pre
   StoreLowFirst(out, value, count);
   *length = count + 1;
   return 0;
+}
+
+}  // namespace
+
+CORVO_API int resolve_address(const char* operand, unsigned char* out, char* prefix, int* length) {
+  return ResolveAddress(operand, out, prefix, length);
 }
 
 CORVO_API int ParseASM(const char* line, unsigned char* out) {
@@ -201,7 +206,7 @@ CORVO_API int ParseASM(const char* line, unsigned char* out) {
       }
       std::memcpy(operand, line + start, operandLength);
       int length = n + 1;
-      resolve_address(operand, out, prefix, &length);
+      ResolveAddress(operand, out, prefix, &length);
       n = length - 1;
     }
   }

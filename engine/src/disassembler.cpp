@@ -1,32 +1,82 @@
 // Disassemble: one instruction of the ROM image becomes one listing line of three
 // tab-separated columns (address label, bytes, instruction).
-#include <cstdio>
-#include <cstdlib>
+//
+// Every line is built by copying into the caller's buffer: hex digits two at a time from a
+// table, fixed texts and label texts as fixed-size blocks that the next field partly
+// overwrites. Nothing is formatted with printf and nothing is allocated.
+#include <array>
 #include <cstring>
 
 #include "corvo.h"
 #include "engine.h"
+#include "label_tables.h"
 
+namespace corvo {
 namespace {
 
-// A resolve_label block that frees itself.
-struct Text {
-  char* text;
-  explicit Text(char* t) : text(t) {}
-  ~Text() { std::free(text); }
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
+// The instruction column of an opcode around its operand: `head` is the mnemonic and, when
+// there is an operand or a prefix, a blank and the prefix ("LDA #$", "ASL a", "CLC");
+// `tail` is the suffix. Both are zero-filled after their text, so copying the whole of
+// `tail` also ends the line.
+struct Parts {
+  char head[8];
+  uint8_t headLength;
+  char tail[6];
+  uint8_t tailLength;
 };
 
-void TrackWidths(uint8_t opcode, uint8_t operand) {
-  int a = get_aflag();
-  int x = get_xflag();
-  corvo_width_step(opcode, operand, &a, &x);
-  set_aflag(a);
-  set_xflag(x);
+std::array<Parts, 256> MakeParts() {
+  std::array<Parts, 256> table{};
+  for (int op = 0; op < 256; ++op) {
+    const CorvoOpcode& row = Row(static_cast<uint8_t>(op));
+    Parts& parts = table[op];
+    std::size_t n = 3;
+    std::memcpy(parts.head, row.mnemonic, n);
+    if (row.sizeClass > 0 || row.prefix[0] != '\0') {
+      parts.head[n++] = ' ';
+      for (const char* c = row.prefix; *c != '\0'; ++c) parts.head[n++] = *c;
+    }
+    parts.headLength = static_cast<uint8_t>(n);
+    parts.tailLength = static_cast<uint8_t>(std::strlen(row.suffix));
+    std::memcpy(parts.tail, row.suffix, parts.tailLength);
+  }
+  return table;
+}
+
+const std::array<Parts, 256> kParts = MakeParts();
+
+// Writes the operand text of a row that has one and returns the position after it.
+char* PutOperand(char* p, const CorvoOpcode& row, int length, const uint8_t* b, uint32_t address) {
+  switch (row.sizeClass) {
+    case 1:
+      if (row.kind == CORVO_FIXED) return p + DirectPageText(b[1], p);
+      if (row.kind == CORVO_RELATIVE) {
+        const uint32_t target = address + static_cast<uint32_t>(static_cast<int8_t>(b[1])) + 2;
+        return p + AbsoluteText(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target), p);
+      }
+      // A width-dependent immediate is never named; its high byte comes first.
+      if (length == 3) p = PutHex(p, b[2]);
+      return PutHex(p, b[1]);
+    case 2:
+      if (row.kind == CORVO_RELATIVE) {
+        // Computed on the whole address so that a carry or borrow reaches the bank.
+        const auto displacement = static_cast<int16_t>(b[2] << 8 | b[1]);
+        const uint32_t target = address + static_cast<uint32_t>(displacement) + 3;
+        return p + LongText(static_cast<uint8_t>(target >> 16), static_cast<uint8_t>(target >> 8),
+                            static_cast<uint8_t>(target), p);
+      }
+      return p + AbsoluteText(b[2], b[1], p);
+    case 3:
+      return p + LongText(b[3], b[2], b[1], p);
+    default:
+      return p;
+  }
 }
 
 }  // namespace
+}  // namespace corvo
+
+using namespace corvo;
 
 CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
                            char* out) {
@@ -37,78 +87,42 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   }
   const uint32_t available = size - at;
   uint8_t b[4] = {};
-  for (uint32_t i = 0; i < 4 && i < available; ++i) b[i] = image[at + i];
+  if (available >= 4)
+    std::memcpy(b, image + at, 4);
+  else
+    std::memcpy(b, image + at, available);
 
-  const uint32_t address = addr2snes(at);
-  corvo::AdoptNote(at);
-  Text label(resolve_label(static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
-                           static_cast<uint8_t>(address)));
-  const CorvoOpcode& row = corvo::Row(b[0]);
-  const int length = corvo::InstructionLength(row, get_aflag(), get_xflag());
+  const uint32_t address = ToSnes(at);
+  AdoptNote(at);
+  char* p = out + LongText(static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
+                           static_cast<uint8_t>(address), out);
+  std::memcpy(p, ":\t\t", 3);
+  p += 3;
+
+  const CorvoOpcode& row = Row(b[0]);
+  const int length = InstructionLength(row, aflag, xflag);
+
+  // All four pairs of digits; those beyond the instruction are overwritten by what follows.
+  PutHex(PutHex(PutHex(PutHex(p, b[0]), b[1]), b[2]), b[3]);
 
   // An instruction cut off by the end of the image: the bytes that exist, then "MNE ?".
   if (static_cast<uint32_t>(length) > available) {
-    char bytes[9] = {};
-    for (uint32_t i = 0; i < available; ++i)
-      std::snprintf(bytes + 2 * i, sizeof bytes - 2 * i, "%.02X", b[i]);
-    std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%s\t\t\t%s ?", label.text, bytes, row.mnemonic);
+    p += 2 * available;
+    std::memcpy(p, "\t\t\t", 3);
+    std::memcpy(p + 3, row.mnemonic, 3);
+    std::memcpy(p + 6, " ?", 3);
     *offset = size;
     return;
   }
 
-  if (track == 1) TrackWidths(b[0], b[1]);
+  if (track == 1) corvo_width_step(b[0], b[1], &aflag, &xflag);
 
-  const char* mnemonic = row.mnemonic;
-  const char* prefix = row.prefix;
-  const char* suffix = row.suffix;
-  const char* name = label.text;
-
-  switch (row.sizeClass) {
-    case 0:
-      if (prefix[0] != '\0')
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X\t\t\t%s %s", name, b[0], mnemonic, prefix);
-      else
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X\t\t\t%s", name, b[0], mnemonic);
-      break;
-    case 1:
-      if (row.kind == CORVO_FIXED) {
-        Text operand(resolve_label(b[1]));
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X\t\t\t%s %s%s%s", name, b[0], b[1],
-                      mnemonic, prefix, operand.text, suffix);
-      } else if (row.kind == CORVO_RELATIVE) {
-        const uint32_t target = address + static_cast<uint32_t>(static_cast<int8_t>(b[1])) + 2;
-        Text operand(resolve_label(static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target)));
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X\t\t\t%s %s%s%s", name, b[0], b[1],
-                      mnemonic, prefix, operand.text, suffix);
-      } else if (length == 2) {  // width-dependent immediate at 8 bits: never named
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X\t\t\t%s %s%.02X%s", name, b[0], b[1],
-                      mnemonic, prefix, b[1], suffix);
-      } else {
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X%.02X\t\t\t%s %s%.02X%.02X%s", name, b[0],
-                      b[1], b[2], mnemonic, prefix, b[2], b[1], suffix);
-      }
-      break;
-    case 2:
-      if (row.kind == CORVO_RELATIVE) {
-        // Computed on the whole address so that a carry or borrow reaches the bank.
-        const auto displacement = static_cast<int16_t>(b[2] << 8 | b[1]);
-        const uint32_t target = address + static_cast<uint32_t>(displacement) + 3;
-        Text operand(resolve_label(static_cast<uint8_t>(target >> 16), static_cast<uint8_t>(target >> 8),
-                                   static_cast<uint8_t>(target)));
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X%.02X\t\t\t%s %s%s%s", name, b[0], b[1],
-                      b[2], mnemonic, prefix, operand.text, suffix);
-      } else {
-        Text operand(resolve_label(b[2], b[1]));
-        std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X%.02X\t\t\t%s %s%s%s", name, b[0], b[1],
-                      b[2], mnemonic, prefix, operand.text, suffix);
-      }
-      break;
-    default: {
-      Text operand(resolve_label(b[3], b[2], b[1]));
-      std::snprintf(out, CORVO_MAX_LINE, "%s:\t\t%.02X%.02X%.02X%.02X\t\t%s %s%s%s", name, b[0], b[1],
-                    b[2], b[3], mnemonic, prefix, operand.text, suffix);
-      break;
-    }
-  }
+  p += 2 * length;
+  std::memcpy(p, "\t\t\t", 3);
+  p += length == 4 ? 2 : 3;
+  const Parts& parts = kParts[b[0]];
+  std::memcpy(p, parts.head, sizeof parts.head);
+  p = PutOperand(p + parts.headLength, row, length, b, address);
+  std::memcpy(p, parts.tail, sizeof parts.tail);
   *offset = at + static_cast<uint32_t>(length);
 }

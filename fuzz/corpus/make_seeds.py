@@ -53,3 +53,20 @@ write("disassemble", "notes_labels",
       + bytes([1, 0x34, 0x12, 0x00, 13]) + b"THIRTEENCHARS"
       + code)
 write("disassemble", "cut_off", bytes([0x00, 0x00]) + bytes.fromhex("EAEA22"))
+
+# equivalence: switches, number of changes, the changes, then the image. Changes: 0 add a
+# label (table, 3-byte value, name length, name), 1 modify (pick, 3-byte value), 2 kill
+# (pick), 3 add a note (2-byte key, widths), 4 kill a note (2-byte key).
+def add_label(table, value, name):
+    return bytes([0, table]) + value.to_bytes(3, "little") + bytes([len(name)]) + name.encode()
+
+
+write("equivalence", "plain", bytes([0x0F, 0]) + code)
+write("equivalence", "shared_values",
+      bytes([0x0D, 9])
+      + add_label(1, 0x8000, "ONE") + add_label(1, 0x1234, "TWO") + bytes([1, 1, 0x00, 0x80, 0x00])
+      + add_label(2, 0x808000, "INIT") + add_label(0, 0x12, "ZP")
+      + bytes([3, 0x05, 0x00, 0x00]) + bytes([3, 0x10, 0x00, 0x03]) + bytes([4, 0x10, 0x00])
+      + bytes([2, 0])
+      + code)
+write("equivalence", "cut_off", bytes([0x08, 1]) + bytes([3, 0x01, 0x00, 0x00]) + bytes.fromhex("EAA922"))

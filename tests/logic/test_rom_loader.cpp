@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 
 #include <unistd.h>
@@ -235,6 +236,71 @@ TEST_F(LoadRomTest, LoadRomReadsTheWholeFile) {
   EXPECT_TRUE(std::equal(rom.RomImage.begin(), rom.RomImage.end(), file.begin() + 512));
   std::filesystem::remove_all(dir);
 }
+
+// LoadRom reads the header positions from the start of the file and then the image in one
+// read; the result is the one LoadRomBytes gives for the same bytes: return value, messages,
+// every field of the ROM and the engine's mapping.
+struct FileCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  bool ask;
+  std::deque<Answer> answers;
+};
+
+std::vector<uint8_t> WithHeaderAt(size_t size, uint32_t at) {
+  std::vector<uint8_t> file = testing::PatternFile(size);
+  for (uint32_t other : HeaderOffsets)
+    if (other + 62 <= file.size()) testing::PutWord(file, other + 0x1C, 0), testing::PutWord(file, other + 0x1E, 0);
+  if (at + 62 <= size) PutHeader(file, at, {.mapMode = 0x31});
+  return file;
+}
+
+class LoadRomFileTest : public LoadRomTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(LoadRomFileTest, FileLoadsAsItsBytesDo) {
+  const FileCase& c = GetParam();
+  auto dir = std::filesystem::temp_directory_path() / ("corvedit_loadfile_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  testing::WriteFile(dir / "rom.smc", c.bytes);
+  std::FILE* handle = std::fopen((dir / "rom.smc").string().c_str(), "rb");
+  ASSERT_NE(handle, nullptr);
+
+  Rom fromBytes;
+  FakeHost bytesHost;
+  bytesHost.answers = c.answers;
+  const int bytesResult = LoadRomBytes(fromBytes, bytesHost, Owner::Frame, c.bytes, c.ask);
+  const uint32_t bytesMapping = addr2snes(0);
+  set_mapping(0);
+  set_fastrom(0);
+  host.answers = c.answers;
+  const int fileResult = LoadRom(rom, host, Owner::Frame, handle, c.ask);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_EQ(fileResult, bytesResult);
+  EXPECT_EQ(host.messages, bytesHost.messages);
+  EXPECT_EQ(rom.RomImage, fromBytes.RomImage);
+  EXPECT_EQ(rom.RomSize, fromBytes.RomSize);
+  EXPECT_EQ(rom.CopierHeader, fromBytes.CopierHeader);
+  EXPECT_EQ(rom.RomHeader, fromBytes.RomHeader);
+  EXPECT_EQ(rom.HiRomFlag, fromBytes.HiRomFlag);
+  if (fileResult == 0) {
+    EXPECT_EQ(addr2snes(0), bytesMapping);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadRomFileTest,
+    ::testing::Values(FileCase{"LoRom", WithHeaderAt(0x10000, 0x7FC0), true, {}},
+                      FileCase{"LoRomCopier", WithHeaderAt(0x10200, 0x81C0), true, {}},
+                      FileCase{"HiRom", WithHeaderAt(0x20000, 0xFFC0), true, {}},
+                      FileCase{"HiRomCopier", WithHeaderAt(0x20200, 0x101C0), true, {}},
+                      FileCase{"HeaderEndsTheFile", WithHeaderAt(0x101C0 + 62, 0x101C0), true, {}},
+                      FileCase{"LastPositionCutOff", WithHeaderAt(0x101C0 + 0x20, 0x101C0), false, {}},
+                      FileCase{"OneByte", {0x42}, false, {}},
+                      FileCase{"NoMatchYes", WithHeaderAt(0x30000, 0x30000), true, {Answer::Yes}},
+                      FileCase{"NoMatchNo", WithHeaderAt(0x30000, 0x30000), true, {Answer::No}},
+                      FileCase{"Empty", {}, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvedit
