@@ -9,10 +9,6 @@
 namespace corvedit {
 namespace {
 
-uint16_t Word(const std::array<uint8_t, kRomHeaderSize>& header, int at) {
-  return static_cast<uint16_t>(header[at] | (header[at + 1] << 8));
-}
-
 bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
   uint8_t chunk[65536];
   size_t got;
@@ -32,8 +28,7 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
     if (available > 0) std::memcpy(header.data(), file.data() + at, available);
     // The bytes that exist are kept for ROM Info, but a position the file ends inside never passes.
     if (available < kRomHeaderSize) continue;
-    uint32_t sum = uint32_t{Word(header, kHeaderChecksum)} + Word(header, kHeaderComplement);
-    if (sum == 0xFFFF) return index;
+    if (HeaderChecksumPasses(header)) return index;
   }
   return -1;
 }
@@ -70,7 +65,7 @@ int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& 
   rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
 
   set_mapping(32 + rom.HiRomFlag);
-  set_fastrom((MapMode(rom) >> 4) - 2);
+  set_fastrom(FastRomSetting(MapMode(rom)));
   return 0;
 }
 
