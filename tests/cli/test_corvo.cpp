@@ -618,6 +618,13 @@ TEST_F(CorvoTest, DemoProjectLabelsAgreeWithTheHeader) {
   EXPECT_NE(info.out.find("\nnmi: " + labels.out.substr(nmi + 9, 4) + "\n"), std::string::npos) << info.out;
   EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "title: CORVEDIT DEMO       ");
   EXPECT_NE(info.out.find("\nchecksum_ok: yes\n"), std::string::npos);
+
+  // A call to the project's long label assembles to its value, low byte first.
+  const size_t farInit = labels.out.find("\nlong FarInit ");
+  ASSERT_NE(farInit, std::string::npos);
+  const std::string value = labels.out.substr(farInit + 14, 6);
+  EXPECT_EQ(Run({"asm", "-p", kDemoProject, "JSR $FarInit"}).out,
+            "22 " + value.substr(4, 2) + " " + value.substr(2, 2) + " " + value.substr(0, 2) + "\n");
 }
 
 // ---- Nothing is written ----
