@@ -23,6 +23,8 @@ void ShowFatalError(const char* text, const char* caption) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Desktops match the windows to the installed desktop entry, and so to the program's icon.
+  QGuiApplication::setDesktopFileName("org.corvidforgeworks.corvedit");
   corvedit::AppState state;
   corvedit::QtHost host;
   fatalHost = &host;

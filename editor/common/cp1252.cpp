@@ -31,4 +31,58 @@ int UnicodeToWindows1252(char32_t c) {
   return -1;
 }
 
+std::string Windows1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char byte : text) {
+    char32_t c = Windows1252ToUnicode(static_cast<uint8_t>(byte));
+    if (c == 0 && byte != 0) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToWindows1252(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t lead = static_cast<uint8_t>(text[i]);
+    // Sequence length and the smallest character it may encode (longer forms are invalid).
+    int length;
+    char32_t c;
+    char32_t least;
+    if (lead < 0x80) {
+      length = 1, c = lead, least = 0;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, c = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, c = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+      return std::nullopt;
+    }
+    if (i + length > text.size()) return std::nullopt;
+    for (int k = 1; k < length; ++k) {
+      const uint8_t next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least) return std::nullopt;
+    const int code = UnicodeToWindows1252(c);
+    if (code < 0) return std::nullopt;
+    out += static_cast<char>(code);
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace corvedit

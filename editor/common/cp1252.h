@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace corvedit {
 
@@ -13,5 +16,12 @@ char32_t Windows1252ToUnicode(uint8_t code);
 
 // The Windows-1252 code of Unicode character `c`, or -1 when the code page has none.
 int UnicodeToWindows1252(char32_t c);
+
+// Windows-1252 text as UTF-8; the five undefined codes become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view text);
+
+// UTF-8 text as Windows-1252, or nothing when the text is not valid UTF-8 or holds a
+// character the code page has no code for.
+std::optional<std::string> Utf8ToWindows1252(std::string_view text);
 
 }  // namespace corvedit

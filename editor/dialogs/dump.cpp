@@ -38,7 +38,7 @@ DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink&
   IntStack returns;
   DumpResult result;
   std::string text;
-  uint32_t position = snes2addr(request.start);
+  uint32_t position = request.offset ? *request.offset : snes2addr(request.start);
 
   for (uint32_t i = 0; i < request.lines; ++i) {
     if (position >= size) {

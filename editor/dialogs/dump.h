@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct DumpRequest {
   uint32_t start = 0;  // SNES address of the first line
   uint32_t lines = 0;  // lines asked for
   bool follow = false;
+  // File offset of the first line; when given, it stands in place of `start` (not every
+  // offset is reached through a SNES address, e.g. those past 4 MiB).
+  std::optional<uint32_t> offset = std::nullopt;
 };
 
 struct DumpResult {

@@ -1,23 +1,13 @@
 #include "shell/project.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "common/atomic_file.h"
+#include "common/input_file.h"
 #include "shell/rom_loader.h"
 
 namespace corvedit {
 namespace {
-
-// Opens a file for reading. Only a plain file (or a link to one) is a ROM or project file:
-// the C library would open a folder and fail at the first read, and a device such as
-// /dev/zero would never end.
-std::FILE* OpenForReading(const std::string& path) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
-  return std::fopen(path.c_str(), "rb");
-}
 
 bool WriteAll(std::FILE* file, const void* data, size_t size) {
   return size == 0 || std::fwrite(data, 1, size, file) == size;

@@ -29,28 +29,43 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-std::array<RomInfoLine, 9> RomInfoLines(const Rom& rom) {
+RomHeaderFields ReadHeaderFields(const Rom& rom) {
   const auto& h = rom.RomHeader;
+  RomHeaderFields fields;
   // The title field is 21 bytes, but byte 0x14 was overwritten with 0 by the load.
-  std::string title;
-  for (int i = 0; i < kHeaderTitleEnd && h[i]; ++i) title += static_cast<char>(h[i]);
+  for (int i = 0; i < kHeaderTitleEnd && h[i]; ++i) fields.title += static_cast<char>(h[i]);
+  fields.mapMode = h[kHeaderMapMode];
+  fields.type = h[kHeaderType];
+  fields.romSizeCode = h[kHeaderRomSize];
+  fields.ramSizeCode = h[kHeaderRamSize];
+  fields.country = h[kHeaderCountry];
+  fields.checksum = HeaderWord(h, kHeaderChecksum);
+  fields.complement = HeaderWord(h, kHeaderComplement);
+  fields.nmi = HeaderWord(h, kHeaderNmi);
+  fields.reset = HeaderWord(h, kHeaderReset);
+  return fields;
+}
 
-  uint8_t romCode = h[kHeaderRomSize];
-  std::string romSize = romCode >= 8 && romCode <= 12 ? Format("Rom Size  : %d MB", 1 << (romCode - 7))
-                                                       : std::string("Rom Size  : Unknown");
-  unsigned nmi = h[kHeaderNmi] | (h[kHeaderNmi + 1] << 8);
-  unsigned reset = h[kHeaderReset] | (h[kHeaderReset + 1] << 8);
+const char* TypeName(uint8_t type) { return Lookup(TypeNames, type); }
+const char* RamSizeName(uint8_t code) { return Lookup(RamSizeNames, code); }
+const char* CountryName(uint8_t code) { return Lookup(CountryNames, code); }
 
+std::string RomSizeText(uint8_t code) {
+  return code >= 8 && code <= 12 ? Format("%d MB", 1 << (code - 7)) : std::string("Unknown");
+}
+
+std::array<RomInfoLine, 9> RomInfoLines(const Rom& rom) {
+  const RomHeaderFields f = ReadHeaderFields(rom);
   return {{
-      {605, Format("Title     : %s", title.c_str())},
+      {605, Format("Title     : %s", f.title.c_str())},
       {607, Format("HiRom     : %s", rom.HiRomFlag ? "Yes" : "No")},
-      {600, Format("Type      : %s", Lookup(TypeNames, h[kHeaderType]))},
-      {603, romSize},
-      {606, Format("Ram Size  : %s", Lookup(RamSizeNames, h[kHeaderRamSize]))},
+      {600, Format("Type      : %s", TypeName(f.type))},
+      {603, Format("Rom Size  : %s", RomSizeText(f.romSizeCode).c_str())},
+      {606, Format("Ram Size  : %s", RamSizeName(f.ramSizeCode))},
       {601, Format("File Size : %u bytes", rom.RomSize)},
-      {604, Format("Country   : %s", Lookup(CountryNames, h[kHeaderCountry]))},
-      {608, Format("NMI/VBL   : %.4X", nmi)},
-      {602, Format("Reset     : %.4X", reset)},
+      {604, Format("Country   : %s", CountryName(f.country))},
+      {608, Format("NMI/VBL   : %.4X", unsigned{f.nmi})},
+      {602, Format("Reset     : %.4X", unsigned{f.reset})},
   }};
 }
 

@@ -9,10 +9,6 @@
 namespace corvedit {
 namespace {
 
-uint16_t Word(const std::array<uint8_t, kRomHeaderSize>& header, int at) {
-  return static_cast<uint16_t>(header[at] | (header[at + 1] << 8));
-}
-
 // Every candidate header position lies inside the file's first kHeaderSpan bytes, so the
 // search gives the same answer on them as on the whole file.
 constexpr size_t kHeaderSpan = HeaderOffsets[3] + kRomHeaderSize;
@@ -35,7 +31,7 @@ int SettleLayout(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& 
 
 void SetEngineMapping(const Rom& rom) {
   set_mapping(32 + rom.HiRomFlag);
-  set_fastrom((MapMode(rom) >> 4) - 2);
+  set_fastrom(FastRomSetting(MapMode(rom)));
 }
 
 }  // namespace
@@ -50,8 +46,7 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
     if (available > 0) std::memcpy(header.data(), file.data() + at, available);
     // The bytes that exist are kept for ROM Info, but a position the file ends inside never passes.
     if (available < kRomHeaderSize) continue;
-    uint32_t sum = uint32_t{Word(header, kHeaderChecksum)} + Word(header, kHeaderComplement);
-    if (sum == 0xFFFF) return index;
+    if (HeaderChecksumPasses(header)) return index;
   }
   return -1;
 }

@@ -2,6 +2,7 @@
 // HiROM decision, and the engine's mapping settings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -26,6 +27,20 @@ inline constexpr int kHeaderComplement = 0x1C;
 inline constexpr int kHeaderChecksum = 0x1E;
 inline constexpr int kHeaderNmi = 0x2A;
 inline constexpr int kHeaderReset = 0x3C;
+
+// A 16-bit little-endian field of the header record.
+inline uint16_t HeaderWord(const std::array<uint8_t, kRomHeaderSize>& header, int at) {
+  return static_cast<uint16_t>(header[at] | (header[at + 1] << 8));
+}
+
+// The header test: checksum plus complement, added without truncation, is exactly 0xFFFF.
+inline bool HeaderChecksumPasses(const std::array<uint8_t, kRomHeaderSize>& header) {
+  return uint32_t{HeaderWord(header, kHeaderChecksum)} + HeaderWord(header, kHeaderComplement) == 0xFFFF;
+}
+
+// The engine's FastROM setting for a map mode byte: (map mode >> 4) - 2, so 0x20 and 0x21
+// give 0 and 0x30 and 0x31 give 1; other map modes pass the formula's number on unchanged.
+inline int FastRomSetting(uint8_t mapMode) { return (mapMode >> 4) - 2; }
 
 // Tries the candidate positions in order and returns the index of the first whose checksum
 // plus complement is exactly 0xFFFF, or -1. A position whose 62 bytes do not all lie inside

@@ -84,6 +84,9 @@ CORVO_API void KillFlag(uint32_t key);
 CORVO_API int GetAstatus(uint32_t key);
 CORVO_API int GetXstatus(uint32_t key);
 CORVO_API int get_FlagCount();
+// The note at position `index` (0 to get_FlagCount() - 1) of the list: its key and widths.
+// Returns 0, or -1 with nothing written for an index outside the list.
+CORVO_API int get_FlagChange(int index, uint32_t* key, int* a, int* x);
 
 // ---- Address mapping ----
 

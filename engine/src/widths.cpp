@@ -169,3 +169,11 @@ CORVO_API int GetXstatus(uint32_t key) {
 }
 
 CORVO_API int get_FlagCount() { return noteCount; }
+
+CORVO_API int get_FlagChange(int index, uint32_t* key, int* a, int* x) {
+  if (index < 0 || index >= noteCount) return -1;
+  *key = noteKey[index];
+  *a = noteA[index];
+  *x = noteX[index];
+  return 0;
+}

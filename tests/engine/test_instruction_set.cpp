@@ -143,6 +143,32 @@ TEST_F(EngineTest, NotesKeepFirstAddedOrder) {
   EXPECT_EQ(get_FlagCount(), 2);
 }
 
+TEST_F(EngineTest, GetFlagChangeListsTheNotesInListOrder) {
+  AddFlagChange(0x30, 0, 0);
+  AddFlagChange(0x10, 1, 0);
+  AddFlagChange(0x20, 0, 1);
+  AddFlagChange(0x30, 1, 1);  // overwritten in place: keeps its position
+  KillFlag(0x10);
+  struct Note {
+    uint32_t key;
+    int a, x;
+    bool operator==(const Note&) const = default;
+  };
+  std::vector<Note> listed;
+  for (int i = 0; i < get_FlagCount(); ++i) {
+    Note note{};
+    ASSERT_EQ(get_FlagChange(i, &note.key, &note.a, &note.x), 0);
+    listed.push_back(note);
+  }
+  EXPECT_EQ(listed, (std::vector<Note>{{0x30, 1, 1}, {0x20, 0, 1}}));
+
+  Note untouched{7, 8, 9};
+  for (int index : {-1, 2, 1000}) {
+    EXPECT_EQ(get_FlagChange(index, &untouched.key, &untouched.a, &untouched.x), -1) << index;
+    EXPECT_EQ(untouched, (Note{7, 8, 9}));
+  }
+}
+
 TEST_F(EngineTest, GetStatusReadsWithoutAdopting) {
   AddFlagChange(4, 0, 0);
   EXPECT_EQ(GetAstatus(4), 0);

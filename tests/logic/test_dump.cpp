@@ -156,6 +156,21 @@ TEST_F(DumpTest, EmptyStartFieldIsAddressZero) {
   EXPECT_EQ(Contents(File("zero.txt")), Listing(snes2addr(0)) + "\r\n" + Listing(snes2addr(0) + 1) + "\r\n");
 }
 
+TEST_F(DumpTest, FileOffsetStandsInPlaceOfTheAddress) {
+  // HiROM: offset 0x400000 has no SNES address that leads back to it (its bank wraps to 00,
+  // which leads to offset 0).
+  set_mapping(0x21);
+  MakeRom(0x400010);
+  Put(0x400000, {0x18, 0xA9, 0x12});  // CLC; LDA #$12
+  std::vector<std::string> lines;
+  DumpLines(rom, DumpRequest{0x123456, 2, false, 0x400000}, [&lines](std::string_view text) {
+    lines.emplace_back(text);
+    return true;
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{Listing(0x400000) + "\r\n", Listing(0x400001) + "\r\n"}));
+  EXPECT_EQ(lines[1].substr(0, 7), "000001:");
+}
+
 // One row of the control-flow table, placed in bank 01 (file offset 0x8000) so that the
 // absolute forms show they stay in the instruction's own bank: in bank 00 every target below
 // would lie 0x8000 bytes lower.

@@ -1,0 +1,656 @@
+// corvo run as a process on ROM and project files made here and on the demo ROM: the exact
+// output of each subcommand, its messages on standard error and its exit code, and `dis -o`
+// compared byte for byte with the editor's code dump of the same stretch.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "corvo.h"
+#include "dialogs/dump.h"
+#include "engine_state.h"
+#include "fake_host.h"
+#include "rom_builder.h"
+#include "shell/project.h"
+#include "shell/rom_loader.h"
+
+namespace corvedit {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HeaderFields;
+using testing::PutHeader;
+using testing::ReadFile;
+using testing::WriteFile;
+
+const std::string kDemoRom = CORVO_DEMO_DIR "/demo.smc";
+const std::string kDemoProject = CORVO_DEMO_DIR "/demo.cvj";
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs corvo with `args`, standard input empty, standard output and error caught in files.
+Result Corvo(const fs::path& dir, const std::vector<std::string>& args) {
+  const fs::path out = dir / "stdout";
+  const fs::path err = dir / "stderr";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(CORVO_PROGRAM)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(CORVO_PROGRAM, argv.data());
+    _exit(127);
+  }
+  Result result;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.code = WEXITSTATUS(status);
+  result.out = Slurp(out);
+  result.err = Slurp(err);
+  return result;
+}
+
+// How a table row shows in test names: its arguments, printable ASCII only.
+std::string Shown(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) {
+    if (!text.empty()) text += ' ';
+    for (char c : arg) text += (c > ' ' && c < 0x7F) ? c : '_';
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+// A listing line as the dump writes it: address column, bytes, instruction.
+std::string Line(const std::string& address, const std::string& bytes, const std::string& instruction) {
+  return address + ":\t\t" + bytes + (bytes.size() == 8 ? "\t\t" : "\t\t\t") + instruction + "\n";
+}
+
+// The ROM made here: 64 KiB of zeros, LoROM, a valid header with the builder's fields, and
+// at offset 0 (SNES 008000):
+//   SEI; CLC; XCE; REP #$30; LDA #$1234; JSR $9000; JMP $800B (to itself)
+// with the subroutine INX; RTS at offset 0x1000 (009000). Search fodder: "Hello" at 0x2000,
+// "hello" at 0x3000, A9 34 12 again at 0x4000, 7A 7A 7A at 0x5000, and on the last two bytes
+// AD 5B, an LDA absolute cut off by the end.
+std::vector<uint8_t> MadeRom(const HeaderFields& fields = {}) {
+  std::vector<uint8_t> rom(0x10000, 0);
+  PutHeader(rom, 0x7FC0, fields);
+  const auto put = [&rom](size_t at, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) rom[at++] = b;
+  };
+  put(0, {0x78, 0x18, 0xFB, 0xC2, 0x30, 0xA9, 0x34, 0x12, 0x20, 0x00, 0x90, 0x4C, 0x0B, 0x80});
+  put(0x1000, {0xE8, 0x60});
+  put(0x2000, {'H', 'e', 'l', 'l', 'o'});
+  put(0x3000, {'h', 'e', 'l', 'l', 'o'});
+  put(0x4000, {0xA9, 0x34, 0x12});
+  put(0x5000, {0x7A, 0x7A, 0x7A});
+  put(0xFFFE, {0xAD, 0x5B});
+  return rom;
+}
+
+class CorvoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ResetEngineState();
+    dir = fs::temp_directory_path() /
+          ("corvo_cli_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    rom = (dir / "made.smc").string();
+    WriteFile(rom, MadeRom());
+  }
+  void TearDown() override {
+    testing::ResetEngineState();
+    fs::remove_all(dir);
+  }
+
+  Result Run(const std::vector<std::string>& args) { return Corvo(dir, args); }
+
+  // A project for the made ROM with a label of each kind, a long label whose name is not
+  // ASCII, and two width notes.
+  std::string MadeProject() {
+    ClearLabelsAndNotes();
+    AddDPLabel("zp", 0x10);
+    AddABLabel("Sub", 0x9000);
+    AddLGLabel("Start", 0x008000);
+    AddLGLabel("Ma\xF1" "ana", 0x7E0000);
+    AddFlagChange(5, 0, 1);
+    AddFlagChange(0x1000, 1, 0);
+    const std::string path = (dir / "made.cvj").string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_TRUE(file && WriteProjectFile(file, rom));
+    if (file) std::fclose(file);
+    ClearLabelsAndNotes();
+    return path;
+  }
+
+  fs::path dir;
+  std::string rom;
+};
+
+// ---- Help and usage ----
+
+TEST_F(CorvoTest, HelpForTheWholeAndEachSubcommand) {
+  const Result whole = Run({"--help"});
+  EXPECT_EQ(whole.code, 0);
+  EXPECT_EQ(whole.err, "");
+  for (const char* sub : {"info", "dis", "find", "asm", "labels"}) {
+    EXPECT_NE(whole.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
+    const Result one = Run({sub, "--help"});
+    EXPECT_EQ(one.code, 0) << sub;
+    EXPECT_NE(one.out.find(std::string("Usage: corvo ") + sub + " [OPTIONS]"), std::string::npos) << one.out;
+    EXPECT_EQ(one.err, "") << sub;
+  }
+  EXPECT_NE(Run({"dis", "--help"}).out.find("--follow"), std::string::npos);
+  EXPECT_NE(Run({"find", "-h"}).out.find("--asm LINE"), std::string::npos);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  const char* message;  // the first line on standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << Shown(c.args); }
+
+class CorvoUsage : public CorvoTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CorvoUsage, IsRefusedWithExitCode2) {
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(arg == "ROM" ? rom : arg);
+  const Result r = Run(args);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorvoUsage,
+    ::testing::Values(
+        UsageCase{{}, "corvo: A subcommand is required"},
+        UsageCase{{"disassemble", "ROM"}, "corvo: 'disassemble' is not a subcommand"},
+        UsageCase{{"info", "--bogus", "ROM"}, "corvo: The following argument was not expected: --bogus"},
+        UsageCase{{"info"}, "corvo: ROM is required"},
+        UsageCase{{"info", "ROM", "again"}, "corvo: The following argument was not expected: again"},
+        UsageCase{{"dis", "ROM", "--start", "zz"},
+                  "corvo: dis: --start: 'zz' is not a hexadecimal SNES address (1 to 6 digits)"},
+        UsageCase{{"dis", "ROM", "--start", "$8000"},
+                  "corvo: dis: --start: '$8000' is not a hexadecimal SNES address (1 to 6 digits)"},
+        UsageCase{{"dis", "ROM", "--start", "1008000"},
+                  "corvo: dis: --start: '1008000' is not a hexadecimal SNES address (1 to 6 digits)"},
+        UsageCase{{"dis", "ROM", "--offset", "0x10"},
+                  "corvo: dis: --offset: '0x10' is not a hexadecimal file offset (1 to 8 digits)"},
+        UsageCase{{"dis", "ROM", "--lines", "ten"}, "corvo: dis: --lines: 'ten' is not a decimal line count"},
+        UsageCase{{"dis", "ROM", "--lines", "1234567890"},
+                  "corvo: dis: --lines: '1234567890' is not a decimal line count"},
+        UsageCase{{"dis", "ROM", "--start", "8000", "--offset", "0"}, "corvo: --start excludes --offset"},
+        UsageCase{{"dis", "ROM", "--crlf", "--lf"}, "corvo: --crlf excludes --lf"},
+        UsageCase{{"find", "ROM"}, "corvo: Exactly 1 option from [--hex,--text,--asm] is required"},
+        UsageCase{{"find", "ROM", "--hex", "A9", "--text", "a"},
+                  "corvo: Exactly 1 option from [--hex,--text,--asm] is required and 2 were given"},
+        UsageCase{{"find", "ROM", "--hex", "A9", "--from", "-1"},
+                  "corvo: find: --from: '-1' is not a hexadecimal file offset (1 to 8 digits)"},
+        UsageCase{{"find", "ROM", "--hex", "A"}, "corvo: find: Hexidecimal string must have an even length."},
+        UsageCase{{"find", "ROM", "--hex", "G0"}, "corvo: find: Invalid hex character typed."},
+        UsageCase{{"find", "ROM", "--hex", ""}, "corvo: find: the pattern is empty"},
+        UsageCase{{"find", "ROM", "--text", "seventeen chars!!"},
+                  "corvo: find: the pattern is longer than the 16 characters Find takes"},
+        UsageCase{{"find", "ROM", "--text", "\xE2\x88\x9E"},
+                  "corvo: find: the pattern holds a character Windows-1252 has no code for"},
+        UsageCase{{"find", "ROM", "--asm", "LDA ("}, "corvo: find: Invalid instruction."},
+        UsageCase{{"asm"}, "corvo: LINE is required"},
+        UsageCase{{"asm", "ASL A"}, "corvo: asm: cannot assemble 'ASL A'"},
+        UsageCase{{"asm", "BNE $8012"}, "corvo: asm: cannot assemble 'BNE $8012'"},
+        UsageCase{{"labels"}, "corvo: PROJECT is required"}));
+
+// ---- Files that cannot be read ----
+
+struct FileCase {
+  const char* name;
+  std::vector<std::string> args;  // FILE stands for the file of the case
+  bool project;                   // the file stands where a project is expected
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class CorvoFiles : public CorvoTest, public ::testing::WithParamInterface<FileCase> {
+ protected:
+  Result RunWith(const std::string& file) {
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) args.push_back(arg == "FILE" ? file : arg == "ROM" ? rom : arg);
+    return Run(args);
+  }
+};
+
+TEST_P(CorvoFiles, MissingDirectoryEmptyOrForeignFileIsAnError) {
+  const std::string missing = (dir / "missing").string();
+  const std::string folder = (dir / "folder").string();
+  const std::string empty = (dir / "empty").string();
+  const std::string text = (dir / "notes.txt").string();
+  fs::create_directories(folder);
+  WriteFile(empty, {});
+  WriteFile(text, std::vector<uint8_t>(400, 'x'));
+
+  struct Expected {
+    std::string file;
+    std::string message;
+  };
+  std::vector<Expected> cases = {{missing, "No such file or directory"}, {folder, "Is a directory"}};
+  if (GetParam().project) {
+    cases.push_back({empty, "not a valid project file"});
+    cases.push_back({text, "not a valid project file"});
+    cases.push_back({rom, "not a valid project file"});
+  } else {
+    cases.push_back({empty, "The ROM file is empty."});
+  }
+  for (const Expected& c : cases) {
+    const Result r = RunWith(c.file);
+    EXPECT_EQ(r.code, 2) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.err, "corvo: " + c.file + ": " + c.message + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorvoFiles,
+    ::testing::Values(FileCase{"info", {"info", "FILE"}, false}, FileCase{"dis", {"dis", "FILE"}, false},
+                      FileCase{"find", {"find", "FILE", "--hex", "A9"}, false},
+                      FileCase{"disProject", {"dis", "ROM", "--project", "FILE"}, true},
+                      FileCase{"asmProject", {"asm", "-p", "FILE", "CLC"}, true},
+                      FileCase{"labels", {"labels", "FILE"}, true}));
+
+// ---- info ----
+
+TEST_F(CorvoTest, InfoShowsTheHeaderAsKeyValueLines) {
+  const Result r = Run({"info", rom});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "title: CORVEDIT TEST ROM   \n"
+            "mapping: LoROM\n"
+            "fastrom: no\n"
+            "map_mode: 20\n"
+            "type: ROM + SRAM\n"
+            "rom_size: 2 MB\n"
+            "ram_size: 64 KBits\n"
+            "country: America\n"
+            "checksum: 1234\n"
+            "complement: EDCB\n"
+            "checksum_ok: yes\n"
+            "reset: 8000\n"
+            "nmi: 8123\n"
+            "copier_header: no\n"
+            "file_size: 65536\n");
+}
+
+// A HiROM FastROM image behind a copier header, with a title that is not ASCII and one that
+// needs escaping in JSON.
+TEST_F(CorvoTest, InfoJsonOfAHiRomBehindACopierHeader) {
+  std::vector<uint8_t> file = testing::PatternFile(0x20200);
+  for (size_t at : {0x7FC0, 0x81C0, 0xFFC0}) {
+    testing::PutWord(file, at + 0x1C, 0);
+    testing::PutWord(file, at + 0x1E, 0);
+  }
+  PutHeader(file, 0x101C0,
+            {.title = "CAF\xC9 \"Q\"\\\x01           ", .mapMode = 0x31, .type = 9, .romSize = 12, .ramSize = 6,
+             .country = 0, .checksum = 0x0000, .complement = 0xFFFF, .nmi = 0x00AB, .reset = 0xFF00});
+  const std::string hirom = (dir / "hirom.sfc").string();
+  WriteFile(hirom, file);
+
+  const Result r = Run({"info", "--json", hirom});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "{\n"
+            "  \"title\": \"CAF\xC3\x89 \\\"Q\\\"\\\\\\u0001          \",\n"
+            "  \"mapping\": \"HiROM\",\n"
+            "  \"fastrom\": true,\n"
+            "  \"map_mode\": 49,\n"
+            "  \"type\": \"Unknown\",\n"
+            "  \"rom_size\": \"32 MB\",\n"
+            "  \"ram_size\": \"Unknown\",\n"
+            "  \"country\": \"Japan\",\n"
+            "  \"checksum\": 0,\n"
+            "  \"complement\": 65535,\n"
+            "  \"checksum_ok\": true,\n"
+            "  \"reset\": 65280,\n"
+            "  \"nmi\": 171,\n"
+            "  \"copier_header\": true,\n"
+            "  \"file_size\": 131072\n"
+            "}\n");
+}
+
+TEST_F(CorvoTest, BadChecksumIsReadAnywayWithAWarning) {
+  std::vector<uint8_t> file = MadeRom({.checksum = 0x1234, .complement = 0x1234});
+  WriteFile(rom, file);
+  const Result r = Run({"info", rom});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "corvo: " + rom + ": warning: Bad Checksum. Continue anyways? yes\n");
+  // As the editor reads it: LoROM without a copier header. The header record is then the
+  // last position tried, which lies past this file's end and reads as zeros, so the map
+  // mode is 00, which the loader's formula turns into a FastROM setting.
+  EXPECT_EQ(r.out,
+            "title: \n"
+            "mapping: LoROM\n"
+            "fastrom: yes\n"
+            "map_mode: 00\n"
+            "type: ROM\n"
+            "rom_size: Unknown\n"
+            "ram_size: 0 KBits\n"
+            "country: Japan\n"
+            "checksum: 0000\n"
+            "complement: 0000\n"
+            "checksum_ok: no\n"
+            "reset: 0000\n"
+            "nmi: 0000\n"
+            "copier_header: no\n"
+            "file_size: 65536\n");
+
+  // The other subcommands read it the same way: the listing's addresses are in bank 80.
+  const Result dis = Run({"dis", rom, "--start", "808000", "--lines", "1"});
+  EXPECT_EQ(dis.code, 0);
+  EXPECT_EQ(dis.out, Line("808000", "78", "SEI"));
+  EXPECT_EQ(dis.err, r.err);
+}
+
+// ---- dis ----
+
+TEST_F(CorvoTest, DisFromTheResetVectorStraightAndFollowing) {
+  Result r = Run({"dis", rom, "--lines", "7"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Line("008000", "78", "SEI") + Line("008001", "18", "CLC") + Line("008002", "FB", "XCE") +
+                       Line("008003", "C230", "REP #$30") + Line("008005", "A93412", "LDA #$1234") +
+                       Line("008008", "200090", "JSR $9000") + Line("00800B", "4C0B80", "JMP $800B"));
+
+  r = Run({"dis", rom, "-n", "10", "--follow"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Line("008000", "78", "SEI") + Line("008001", "18", "CLC") + Line("008002", "FB", "XCE") +
+                       Line("008003", "C230", "REP #$30") + Line("008005", "A93412", "LDA #$1234") +
+                       Line("008008", "200090", "JSR $9000") + Line("009000", "E8", "INX") +
+                       Line("009001", "60", "RTS") + Line("00800B", "4C0B80", "JMP $800B") +
+                       Line("00800B", "4C0B80", "JMP $800B"));
+}
+
+TEST_F(CorvoTest, DisFromAnAddressOrAnOffsetWithTheChosenLineEnd) {
+  // The widths start at 8 bits: without the REP before it, LDA takes one operand byte.
+  const std::string lda = "008005:\t\tA934\t\t\tLDA #$34";
+  EXPECT_EQ(Run({"dis", rom, "--start", "8005", "-n", "1"}).out, lda + "\n");
+  EXPECT_EQ(Run({"dis", rom, "--start", "808005", "-n", "1", "--crlf"}).out, lda + "\r\n");
+  EXPECT_EQ(Run({"dis", rom, "--offset", "5", "-n", "1", "--lf"}).out, lda + "\n");
+  EXPECT_EQ(Run({"dis", rom, "--offset", "1000", "-n", "2"}).out, Line("009000", "E8", "INX") + Line("009001", "60", "RTS"));
+  EXPECT_EQ(Run({"dis", rom, "--lines", "0"}).out, "");
+}
+
+TEST_F(CorvoTest, DisWithAProjectNamesAddressesAndOperandsAndFollowsItsNotes) {
+  const std::string project = MadeProject();
+  const Result r = Run({"dis", rom, "--project", project, "--lines", "6"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  // The note at offset 5 (A 16 bits, X 8 bits) makes LDA three bytes long even without the REP.
+  EXPECT_EQ(r.out, Line("Start ", "78", "SEI") + Line("008001", "18", "CLC") + Line("008002", "FB", "XCE") +
+                       Line("008003", "C230", "REP #$30") + Line("008005", "A93412", "LDA #$1234") +
+                       Line("008008", "200090", "JSR $Sub"));
+  EXPECT_EQ(Run({"dis", rom, "-p", project, "--offset", "5", "-n", "1"}).out,
+            Line("008005", "A93412", "LDA #$1234"));
+}
+
+TEST_F(CorvoTest, DisPastTheEndOfTheImageStopsWithAWarning) {
+  const Result r = Run({"dis", rom, "--offset", "FFFE", "--lines", "5"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Line("01FFFE", "AD5B", "LDA ?"));
+  EXPECT_EQ(r.err, "corvo: " + rom + ": warning: the end of the ROM image was reached after 1 of 5 lines\n");
+}
+
+TEST_F(CorvoTest, DisNeverWritesOverTheRomOrTheProject) {
+  const std::string project = MadeProject();
+  const std::vector<uint8_t> romBytes = ReadFile(rom);
+  const std::vector<uint8_t> projectBytes = ReadFile(project);
+  fs::create_symlink(rom, dir / "link.smc");
+  for (const std::string& output : {rom, project, (dir / "link.smc").string()}) {
+    const Result r = Run({"dis", rom, "-p", project, "-o", output});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "corvo: " + output + ": is the ROM or project file read; the listing is not written over it\n");
+  }
+  EXPECT_EQ(ReadFile(rom), romBytes);
+  EXPECT_EQ(ReadFile(project), projectBytes);
+
+  const Result r = Run({"dis", rom, "-o", (dir / "no-such-folder" / "out.txt").string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "corvo: " + (dir / "no-such-folder" / "out.txt").string() + ": cannot create the file\n");
+}
+
+// `dis -o` against DumpCode, the editor's dump, run here on the same files with the same
+// start, count and Follow Jumps.
+struct DumpCase {
+  const char* name;
+  bool demo;
+  bool project;
+  std::vector<std::string> options;
+  DumpRequest request;  // start 0 with no offset: the reset vector
+};
+
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
+
+class CorvoDump : public CorvoTest, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(CorvoDump, OutputFileIsByteIdenticalToTheEditorsDump) {
+  const DumpCase& c = GetParam();
+  const std::string romPath = c.demo ? kDemoRom : rom;
+  const std::string projectPath = !c.project ? "" : c.demo ? kDemoProject : MadeProject();
+  const std::string cli = (dir / "cli.txt").string();
+  std::vector<std::string> args = {"dis", romPath, "-o", cli};
+  if (c.project) args.insert(args.end(), {"--project", projectPath});
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  const Result r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  // The editor: Open Project reads the labels, LoadRom the ROM; the widths are the engine's first.
+  testing::ResetEngineState();
+  if (c.project) {
+    std::FILE* file = std::fopen(projectPath.c_str(), "rb");
+    std::string ignored;
+    ASSERT_TRUE(file && ReadProjectFile(file, &ignored));
+    std::fclose(file);
+  }
+  Rom loaded;
+  testing::FakeHost host;
+  ASSERT_EQ(LoadRomBytes(loaded, host, Owner::Frame, ReadFile(romPath), false), 0);
+  DumpRequest request = c.request;
+  if (request.start == 0 && !request.offset) request.start = HeaderWord(loaded.RomHeader, kHeaderReset);
+  const std::string editor = (dir / "editor.txt").string();
+  ASSERT_EQ(DumpCode(loaded, editor, request).status, DumpStatus::Written);
+
+  const std::vector<uint8_t> expected = ReadFile(editor);
+  ASSERT_GT(expected.size(), 0u);
+  EXPECT_EQ(ReadFile(cli), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorvoDump,
+    ::testing::Values(DumpCase{"DemoFromReset", true, false, {"--lines", "60"}, {0, 60, false}},
+                      DumpCase{"DemoFollowingWithProject", true, true, {"-n", "300", "--follow"}, {0, 300, true}},
+                      DumpCase{"DemoFarCode", true, true, {"--start", "18000", "-n", "40", "-f"}, {0x018000, 40, true}},
+                      DumpCase{"MadeWithProject", false, true, {"--start", "008000", "--lines", "9", "--follow"},
+                               {0x008000, 9, true}},
+                      DumpCase{"MadeFromAnOffset", false, false, {"--offset", "1000", "--lines", "2"},
+                               {0, 2, false, 0x1000}}));
+
+TEST_F(CorvoTest, DisOutputFileEndsLinesWithCrLfUnlessLfIsAsked) {
+  const std::string file = (dir / "out.txt").string();
+  ASSERT_EQ(Run({"dis", rom, "-n", "2", "-o", file}).code, 0);
+  EXPECT_EQ(Slurp(file), "008000:\t\t78\t\t\tSEI\r\n008001:\t\t18\t\t\tCLC\r\n");
+  ASSERT_EQ(Run({"dis", rom, "-n", "2", "-o", file, "--lf"}).code, 0);
+  EXPECT_EQ(Slurp(file), "008000:\t\t78\t\t\tSEI\n008001:\t\t18\t\t\tCLC\n");
+}
+
+TEST_F(CorvoTest, DisOnTheDemoRomStartsAtItsResetVector) {
+  const Result r = Run({"dis", kDemoRom, "-n", "5"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Line("008000", "78", "SEI") + Line("008001", "18", "CLC") + Line("008002", "FB", "XCE") +
+                       Line("008003", "C238", "REP #$38") + Line("008005", "A2FF1F", "LDX #$1FFF"));
+}
+
+// ---- find ----
+
+struct FindCase {
+  std::vector<std::string> options;
+  int code;
+  std::string out;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << Shown(c.options); }
+
+class CorvoFind : public CorvoTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(CorvoFind, PrintsOffsetAndAddressOfEachMatch) {
+  std::vector<std::string> args = {"find", rom};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const Result r = Run(args);
+  EXPECT_EQ(r.code, GetParam().code);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorvoFind,
+    ::testing::Values(FindCase{{"--hex", "A934"}, 0, "000005 008005\n"},
+                      FindCase{{"--hex", "a93412", "--all"}, 0, "000005 008005\n004000 00C000\n"},
+                      FindCase{{"--hex", "A934", "--up"}, 0, "004000 00C000\n"},
+                      FindCase{{"--hex", "A934", "-u", "-a"}, 0, "004000 00C000\n000005 008005\n"},
+                      FindCase{{"--hex", "A934", "--from", "6"}, 0, "004000 00C000\n"},
+                      FindCase{{"--hex", "A934", "--from", "5"}, 0, "000005 008005\n"},
+                      FindCase{{"--hex", "A934", "--from", "3FFF", "--up"}, 0, "000005 008005\n"},
+                      FindCase{{"--hex", "A934", "--from", "4001"}, 1, ""},
+                      FindCase{{"--hex", "7A7A", "--all"}, 0, "005000 00D000\n005001 00D001\n"},
+                      FindCase{{"--hex", "AD5B"}, 0, "00FFFE 01FFFE\n"},
+                      FindCase{{"--hex", "AD5B00"}, 1, ""},
+                      FindCase{{"--text", "Hello"}, 0, "002000 00A000\n"},
+                      FindCase{{"--text", "hello", "-a"}, 0, "003000 00B000\n"},
+                      FindCase{{"--text", "HELLO"}, 1, ""},
+                      FindCase{{"--asm", "LDA #$1234", "--all"}, 0, "000005 008005\n004000 00C000\n"},
+                      FindCase{{"--asm", "jsr $9000"}, 0, "000008 008008\n"},
+                      FindCase{{"--asm", "LDA #$12"}, 1, ""}));
+
+TEST_F(CorvoTest, FindOnTheDemoRomFindsItsMessage) {
+  const Result r = Run({"find", kDemoRom, "--text", "CORVEDIT DEMO"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "007FC0 00FFC0\n");  // the title in the internal header
+}
+
+// ---- asm ----
+
+struct AsmCase {
+  std::string line;
+  std::string bytes;
+};
+
+void PrintTo(const AsmCase& c, std::ostream* os) { *os << Shown({c.line}); }
+
+class CorvoAsm : public CorvoTest, public ::testing::WithParamInterface<AsmCase> {};
+
+TEST_P(CorvoAsm, PrintsTheBytesInHex) {
+  const std::string project = MadeProject();
+  const Result r = Run({"asm", "--project", project, GetParam().line});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, GetParam().bytes + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CorvoAsm,
+                         ::testing::Values(AsmCase{"CLC", "18"}, AsmCase{"lda #$12", "A9 12"},
+                                           AsmCase{"LDA #$1234", "A9 34 12"}, AsmCase{"LDA $123456", "AF 56 34 12"},
+                                           AsmCase{"LDA #1000", "A9 E8 03"}, AsmCase{"LDA ($12),Y", "B1 12"},
+                                           AsmCase{"LDA $zp", "A5 10"}, AsmCase{"JSR $Sub", "20 00 90"},
+                                           AsmCase{"JSR $Start", "22 00 80 00"},
+                                           AsmCase{"JMP $Ma\xC3\xB1" "ana", "5C 00 00 7E"}));
+
+TEST_F(CorvoTest, AsmWithoutTheProjectDoesNotKnowItsLabels) {
+  // A name no table holds is read as hex pairs, each of which gives FF.
+  EXPECT_EQ(Run({"asm", "JSR $Start"}).out, "20 FF FF\n");
+  EXPECT_EQ(Run({"asm", "LDA $zp"}).out, "A5 FF\n");
+  EXPECT_EQ(Run({"asm", "LDA #zp"}).code, 2);  // read as a decimal number: no row
+}
+
+// ---- labels ----
+
+TEST_F(CorvoTest, LabelsListsEveryLabelThenEveryNote) {
+  const Result r = Run({"labels", MadeProject()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "dp zp 10\n"
+            "abs Sub 9000\n"
+            "long Start 008000\n"
+            "long Ma\xC3\xB1" "ana 7E0000\n"
+            "note 000005 0 1\n"
+            "note 001000 1 0\n");
+}
+
+TEST_F(CorvoTest, DemoProjectLabelsAgreeWithTheHeader) {
+  const Result labels = Run({"labels", kDemoProject});
+  const Result info = Run({"info", kDemoRom});
+  ASSERT_EQ(labels.code, 0);
+  ASSERT_EQ(info.code, 0);
+  EXPECT_NE(labels.out.find("\nabs Reset 8000\n"), std::string::npos) << labels.out;
+  EXPECT_NE(info.out.find("\nreset: 8000\n"), std::string::npos);
+  const size_t nmi = labels.out.find("\nabs Nmi ");
+  ASSERT_NE(nmi, std::string::npos);
+  EXPECT_NE(info.out.find("\nnmi: " + labels.out.substr(nmi + 9, 4) + "\n"), std::string::npos) << info.out;
+  EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "title: CORVEDIT DEMO       ");
+  EXPECT_NE(info.out.find("\nchecksum_ok: yes\n"), std::string::npos);
+
+  // A call to the project's long label assembles to its value, low byte first.
+  const size_t farInit = labels.out.find("\nlong FarInit ");
+  ASSERT_NE(farInit, std::string::npos);
+  const std::string value = labels.out.substr(farInit + 14, 6);
+  EXPECT_EQ(Run({"asm", "-p", kDemoProject, "JSR $FarInit"}).out,
+            "22 " + value.substr(4, 2) + " " + value.substr(2, 2) + " " + value.substr(0, 2) + "\n");
+}
+
+// ---- Nothing is written ----
+
+TEST_F(CorvoTest, NoSubcommandChangesTheRomOrTheProject) {
+  const std::string project = MadeProject();
+  const std::vector<uint8_t> romBytes = ReadFile(rom);
+  const std::vector<uint8_t> projectBytes = ReadFile(project);
+  const auto romTime = fs::last_write_time(rom);
+  const auto projectTime = fs::last_write_time(project);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"info", rom},
+                                             {"dis", rom, "-p", project, "-f", "-n", "100"},
+                                             {"find", rom, "--hex", "A9", "-a"},
+                                             {"asm", "-p", project, "LDA $zp"},
+                                             {"labels", project}})
+    EXPECT_EQ(Run(args).code, 0) << args[0];
+  EXPECT_EQ(ReadFile(rom), romBytes);
+  EXPECT_EQ(ReadFile(project), projectBytes);
+  EXPECT_EQ(fs::last_write_time(rom), romTime);
+  EXPECT_EQ(fs::last_write_time(project), projectTime);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"made.cvj", "made.smc", "stderr", "stdout"}));
+}
+
+}  // namespace
+}  // namespace corvedit

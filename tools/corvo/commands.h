@@ -1,0 +1,58 @@
+// The subcommands of corvo. Each takes what the command line gave, does its work with the
+// editor's own operations, writes its result to standard output and its messages to
+// standard error, and returns the exit code.
+#pragma once
+
+#include <string>
+
+namespace corvo_cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoMatch = 1;  // a search found nothing
+inline constexpr int kExitError = 2;    // a usage error, or a file that cannot be read or written
+
+struct InfoOptions {
+  std::string rom;
+  bool json = false;
+};
+
+enum class LineEnd { Default, Crlf, Lf };
+
+struct DisOptions {
+  std::string rom;
+  std::string project;  // empty: no project
+  std::string start;    // SNES address, hex; empty: the reset vector
+  std::string offset;   // file offset, hex; empty: use the address
+  std::string lines = "20";
+  std::string output;  // empty: standard output
+  bool follow = false;
+  LineEnd lineEnd = LineEnd::Default;
+};
+
+enum class PatternKind { Hex, Text, Asm };
+
+struct FindOptions {
+  std::string rom;
+  PatternKind kind = PatternKind::Hex;
+  std::string pattern;
+  std::string from;  // file offset, hex; empty: the first (or, upwards, the last) position
+  bool all = false;
+  bool up = false;
+};
+
+struct AsmOptions {
+  std::string project;
+  std::string line;
+};
+
+struct LabelsOptions {
+  std::string project;
+};
+
+int RunInfo(const InfoOptions& options);
+int RunDis(const DisOptions& options);
+int RunFind(const FindOptions& options);
+int RunAsm(const AsmOptions& options);
+int RunLabels(const LabelsOptions& options);
+
+}  // namespace corvo_cli
