@@ -1,0 +1,463 @@
+// The width analysis against ca65: programs assembled with .smart, so that ca65 states the
+// widths and length of every instruction, are analysed; every reached instruction must have
+// ca65's widths and length, and the listing with the added notes must decode every reached
+// instruction as ca65 assembled it, whatever widths it brings to the start of a stretch.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/width_analysis.h"
+#include "corvo.h"
+#include "engine_state.h"
+#include "width_program.h"
+
+namespace corvedit {
+namespace {
+
+using testing::AssembleWidthProgram;
+using testing::Ca65Instruction;
+using testing::Expect;
+using testing::WidthProgram;
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", value);
+  return text;
+}
+
+uint8_t WidthSet(int bits) { return bits == 8 ? kWidth8 : kWidth16; }
+
+class WidthAnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override { corvedit::testing::ResetEngineState(0x20); }
+  void TearDown() override { corvedit::testing::ResetEngineState(); }
+
+  // Assembles, adds the program's labels, analyses and checks the analysis against ca65.
+  bool Run(const std::string& body) {
+    program = AssembleWidthProgram(body);
+    if (!program.ok) {
+      ADD_FAILURE() << program.error;
+      return false;
+    }
+    for (size_t i = 0; i < program.labels.size(); ++i)
+      AddLGLabel(("L" + std::to_string(i)).c_str(), program.labels[i]);
+    analysis = AnalyzeWidths(program.rom);
+    CheckWidths();
+    return true;
+  }
+
+  const ReachedInstruction* Reached(uint32_t offset) const {
+    for (const ReachedInstruction& r : analysis.reached)
+      if (r.offset == offset) return &r;
+    return nullptr;
+  }
+
+  // Every instruction ca65 assembled has the widths and length the analysis found, and the
+  // analysis reached nothing else.
+  void CheckWidths() {
+    for (const auto& [offset, ins] : program.instructions) {
+      const ReachedInstruction* r = Reached(offset);
+      const std::string where = "at " + Hex(offset + 0x8000);
+      if (ins.expect == Expect::NotReached) {
+        EXPECT_EQ(r, nullptr) << where;
+        continue;
+      }
+      if (!r) {
+        ADD_FAILURE() << "not reached " << where;
+        continue;
+      }
+      EXPECT_EQ(r->conflict, ins.expect == Expect::Conflict) << where;
+      if (ins.expect == Expect::Conflict) {
+        EXPECT_EQ(std::popcount(r->lengths), 2) << where;
+        continue;
+      }
+      if (ins.expect == Expect::Decoded) continue;
+      EXPECT_EQ(r->lengths, 1 << (ins.length - 1)) << where;
+      const uint8_t a = WidthSet(ins.a);
+      const uint8_t x = WidthSet(ins.x);
+      switch (ins.expect) {
+        case Expect::Exact:
+          EXPECT_EQ(r->a, a) << where;
+          EXPECT_EQ(r->x, x) << where;
+          break;
+        case Expect::Several:
+          EXPECT_TRUE((r->a & a) && (r->x & x) && (r->a != a || r->x != x)) << where;
+          break;
+        case Expect::Unknown:
+          EXPECT_TRUE((r->a == 0 || r->a == a) && (r->x == 0 || r->x == x) && (r->a == 0 || r->x == 0)) << where;
+          break;
+        default:
+          break;
+      }
+    }
+    for (const ReachedInstruction& r : analysis.reached) {
+      const auto found = program.instructions.find(r.offset);
+      EXPECT_TRUE(found != program.instructions.end() && found->second.expect != Expect::NotReached)
+          << "reached " << Hex(r.offset + 0x8000) << ", which ca65 did not assemble as an instruction";
+    }
+    std::vector<uint32_t> conflicts;
+    for (const auto& [offset, ins] : program.instructions)
+      if (ins.expect == Expect::Conflict) conflicts.push_back(offset);
+    EXPECT_EQ(analysis.conflicts, conflicts);
+  }
+
+  // The length an instruction of the program has: ca65's, or the analysis's for the bytes the
+  // walk decodes as an instruction ca65 does not know.
+  int Length(const ReachedInstruction& r) const {
+    const auto found = program.instructions.find(r.offset);
+    if (found != program.instructions.end() && found->second.expect != Expect::Decoded) return found->second.length;
+    return std::countr_zero(r.lengths) + 1;
+  }
+
+  // Runs the listing (Disassemble with tracking, as the Code view and the dump do) from the
+  // start of every stretch of reached instructions with each pair of widths, and returns the
+  // first place where it decodes a reached instruction with another length; "" for none.
+  std::string ListingMismatch() const {
+    std::map<uint32_t, const ReachedInstruction*> reached;
+    std::set<uint32_t> continued;  // where a reached instruction that is no conflict ends
+    for (const ReachedInstruction& r : analysis.reached) {
+      reached[r.offset] = &r;
+      if (!r.conflict) continued.insert(r.offset + static_cast<uint32_t>(Length(r)));
+    }
+    const uint8_t* image = program.rom.RomImage.data();
+    for (const ReachedInstruction& start : analysis.reached) {
+      if (continued.count(start.offset)) continue;
+      for (int widths = 0; widths < 4; ++widths) {
+        set_aflag(widths & 1);
+        set_xflag(widths >> 1);
+        uint32_t p = start.offset;
+        for (auto it = reached.find(p); it != reached.end() && !it->second->conflict; it = reached.find(p)) {
+          char line[CORVO_MAX_LINE];
+          uint32_t q = p;
+          Disassemble(image, program.rom.RomSize, &q, 1, line);
+          if (static_cast<int>(q - p) != Length(*it->second))
+            return "from " + Hex(start.offset + 0x8000) + " with widths " + std::to_string(widths) + ": " + line;
+          p = q;
+        }
+      }
+    }
+    return "";
+  }
+
+  // Adds the notes; the listing then decodes every reached instruction right, and without any
+  // one of the added notes it would not.
+  void CheckNotes() {
+    const int before = get_FlagCount();
+    EXPECT_EQ(AddWidthNotes(analysis), static_cast<int>(analysis.notes.size()));
+    EXPECT_EQ(get_FlagCount(), before + static_cast<int>(analysis.notes.size()));
+    EXPECT_EQ(ListingMismatch(), "");
+    for (const WidthNote& note : analysis.notes) {
+      KillFlag(note.offset);
+      EXPECT_NE(ListingMismatch(), "") << "the note at " << Hex(note.offset + 0x8000) << " is not needed";
+      AddFlagChange(note.offset, note.a, note.x);
+    }
+  }
+
+  // The notes the analysis places, as (SNES address, A, X) with widths in bits.
+  std::vector<std::string> Notes() const {
+    std::vector<std::string> notes;
+    for (const WidthNote& note : analysis.notes)
+      notes.push_back(Hex(note.offset + 0x8000) + " a" + (note.a ? "8" : "16") + " x" + (note.x ? "8" : "16"));
+    return notes;
+  }
+
+  // The SNES address of the n-th instruction (0-based) of the program.
+  std::string At(size_t n) const {
+    auto it = program.instructions.begin();
+    std::advance(it, n);
+    return Hex(it->first + 0x8000);
+  }
+
+  WidthProgram program;
+  WidthAnalysis analysis;
+};
+
+// The caller's widths go into the routine it calls: the listing, which runs on from whatever
+// was above a routine, needs a note at each routine whose widths differ from those.
+TEST_F(WidthAnalysisTest, RoutinesTakeTheWidthsOfTheirCaller) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  jsr sub16
+  sep #$30
+  jsr sub8
+  sep #$20
+  rep #$10
+  jsr sub_a8x16
+forever:
+  bra forever
+sub16:
+  .a16
+  .i16
+  lda #$1234
+  ldx #$5678
+  rts
+sub8:
+  .a8
+  .i8
+  lda #$12
+  ldy #$34
+  rts
+sub_a8x16:
+  .a8
+  .i16
+  lda #$12
+  ldx #$1234
+  rts
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(11) + " a16 x16", At(14) + " a8 x8", At(18) + " a8 x16"}));
+  CheckNotes();
+}
+
+// PHP saves the widths and PLP restores them within a routine, also nested; the caller goes
+// on with the widths the routine returns with.
+TEST_F(WidthAnalysisTest, PhpAndPlpRestoreTheWidthsWithinARoutine) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  sep #$30
+  jsr keep8
+  lda #$12
+  rep #$30
+  jsr nested
+  lda #$1234
+  ldx #$5678
+  stp
+keep8:
+  .a8
+  .i8
+  php
+  rep #$30
+  lda #$1234
+  ldx #$5678
+  plp
+  .a8
+  .i8
+  lda #$12
+  rts
+nested:
+  .a16
+  .i16
+  php
+  sep #$20
+  php
+  sep #$10
+  ldx #$12
+  plp
+  .i16
+  ldx #$1234
+  plp
+  .a16
+  lda #$1234
+  rts
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  // After each PLP the listing still has the widths of the REP or SEP above it.
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(16) + " a8 x8", At(24) + " a8 x16", At(26) + " a16 x16"}));
+  CheckNotes();
+}
+
+// JSR (abs,X) calls and JMP (abs,X) jumps through every entry of their tables; the tables
+// end where the code they point to begins.
+TEST_F(WidthAnalysisTest, JumpTablesThroughJsrAndJmpIndexedIndirect) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  ldx #$0002
+  jsr (calls,x)
+  sep #$20
+  .a8
+  ldx #$0000
+  jmp (jumps,x)
+calls:
+  .word call_a, call_b, call_c
+call_a:
+  .a16
+  .i16
+  lda #$1111
+  rts
+call_b:
+  ldx #$2222
+  rts
+call_c:
+  ldy #$3333
+  brl done
+  .byte $A9, $12, $00
+done:
+  rts
+jumps:
+  .word jump_a, jump_b
+jump_a:
+  .a8
+  .i16
+  lda #$11
+  stp
+jump_b:
+  ldy #$2222
+  stp
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(9) + " a16 x16", At(16) + " a8 x16"}));
+  CheckNotes();
+}
+
+// A routine called with A at 16 and at 8 bits is walked both ways: its immediate decodes to
+// three and to two bytes, a conflict left without a note; both decodings go on.
+TEST_F(WidthAnalysisTest, ARoutineReachedWithTwoWidthsIsAConflict) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$20
+  jsr both
+  sep #$20
+  jsr both
+  stp
+both:
+  .a8
+  lda #$EA ;! conflict
+  nop
+  rts ;! several
+)"));
+  ASSERT_EQ(analysis.conflicts.size(), 1u);
+  EXPECT_EQ(Reached(analysis.conflicts[0])->lengths, 0b110);  // 2 and 3 bytes
+  EXPECT_EQ(Reached(analysis.conflicts[0])->a, kWidth8 | kWidth16);
+  EXPECT_TRUE(analysis.notes.empty());
+  EXPECT_EQ(FirstConflicts(analysis, 3), At(8));
+  CheckNotes();
+}
+
+// Data after a return is not walked; a branch into the middle of an instruction decodes the
+// instruction hidden there as well as the one around it.
+TEST_F(WidthAnalysisTest, DataAfterAReturnAndABranchIntoAnInstruction) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  sep #$30
+  jsr sub
+  lda #$00
+  beq skip + 1
+skip:
+  .byte $2C ;! decoded
+  lda #$01
+  sta $10
+  stp
+sub:
+  lda #$01
+  rts
+data:
+  .byte $A9, $12, $C2, $30, $A9, $34, $12, $4C, $00, $80, $20, $00, $80
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  // The hidden LDA starts a stretch of its own, where the listing may bring any widths.
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(8) + " a8 x8"}));
+  CheckNotes();
+}
+
+// Vectors, calls, jumps, tables and pointers that lead outside the ROM image are not
+// followed; a call into work RAM returns with the widths it was called with.
+TEST_F(WidthAnalysisTest, PointersOutsideTheImage) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+nmi_n = $2000
+irq_n = $FFFF
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  jsr $1234
+  lda #$1234
+  jsl $7E8000
+  ldx #$5678
+  ldx #$0002
+  jmp (table,x)
+table:
+  .word good, $1000, never
+good:
+  .a16
+  .i16
+  lda #$0001
+  jmp ($0010)
+after_jump:
+  lda #$1234 ;! not reached
+  jml $C00000 ;! not reached
+never:
+  lda #$12 ;! not reached
+  stp ;! not reached
+)"));
+  // The IRQ vector points at the image's last byte, where a BRK would run past the end.
+  EXPECT_EQ(analysis.entries, 2u);
+  EXPECT_EQ(analysis.reached.size(), 12u);
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(10) + " a16 x16"}));
+  CheckNotes();
+}
+
+// After reset the processor is in emulation mode, where REP cannot widen the registers; XCE
+// after CLC leaves it. A long label starts a walk where nothing else reaches, and a native
+// interrupt handler starts with the widths unknown.
+TEST_F(WidthAnalysisTest, EmulationModeLabelsAndNativeInterrupts) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  rep #$30
+  .a8
+  .i8
+  lda #$12
+  clc
+  xce
+  lda #$34
+  rep #$10
+  ldx #$1234
+  jmp ($0000)
+;! label handler
+handler:
+  rep #$30 ;! unknown
+  .a16
+  .i16
+  lda #$1234
+  sep #$20
+  lda #$12
+  stp
+nmi_n:
+  pha ;! unknown
+  rep #$20 ;! unknown
+  .a16
+  lda #$1234 ;! unknown
+  pla ;! unknown
+  rti ;! unknown
+)"));
+  EXPECT_EQ(analysis.entries, 3u);
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  // The listing follows the REP in emulation mode; after that the notes carry it.
+  EXPECT_EQ(Notes(), (std::vector<std::string>{At(2) + " a8 x8"}));
+  CheckNotes();
+}
+
+}  // namespace
+}  // namespace corvedit
