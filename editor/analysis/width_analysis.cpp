@@ -21,6 +21,9 @@ constexpr uint8_t kClear = 0;
 constexpr uint8_t kSet = 1;
 constexpr uint8_t kUnknown = 2;
 
+// Passes of the walk with the tables cut shorter each time.
+constexpr int kMaxPasses = 8;
+
 // M and X, the emulation bit E, and the carry C, which the walk knows only right after the
 // instruction that set it (enough for the CLC or SEC before an XCE).
 struct Flags {
@@ -156,10 +159,13 @@ constexpr Vector kVectors[] = {
     {0xFFE4, false},  // COP
 };
 
+// The most entries a pass may read from each table, by program bank and pointer.
+using TableLimits = std::unordered_map<uint32_t, int>;
+
 class Walker {
  public:
-  explicit Walker(const Rom& rom)
-      : m_rom(rom), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_rows(get_OpcodeTable()),
+  Walker(const Rom& rom, const TableLimits& limits)
+      : m_rom(rom), m_limits(limits), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_rows(get_OpcodeTable()),
         m_head(m_size, -1), m_covered(m_size, false), m_hasNote(m_size, false) {
     for (const FlowRow& row : ControlFlowTable()) m_flow[row.opcode] = &row;
     for (int i = 0; i < get_FlagCount(); ++i) {
@@ -195,6 +201,24 @@ class Walker {
       Enter(address, flags);
       Finish();
     }
+  }
+
+  // After a pass: where a table's entries, as the whole pass knows them now, run into code
+  // or into another table before the entries it read end, lowers that table's limit to
+  // there. True when a limit changed, so that a new pass must be made.
+  bool LowerLimits(TableLimits& limits) const {
+    bool lowered = false;
+    for (const Table& table : m_tables) {
+      for (int i = 1; i < table.read; ++i) {
+        const uint32_t entry = *RomOffset(m_rom, table.bank | (table.pointer + 2 * static_cast<uint32_t>(i)));
+        if (m_covered[entry] || m_covered[entry + 1] || m_tableStarts.count(entry)) {
+          limits[table.bank | table.pointer] = i;
+          lowered = true;
+          break;
+        }
+      }
+    }
+    return lowered;
   }
 
   WidthAnalysis Result() const {
@@ -449,7 +473,8 @@ class Walker {
     const std::optional<uint32_t> entry = at + 1 <= 0xFFFF ? RomOffset(m_rom, table.bank | at) : std::nullopt;
     std::optional<uint32_t> offset;
     uint32_t target = 0;
-    if (table.read < kMaxTableEntries && entry && *entry + uint64_t{2} <= m_size && !m_covered[*entry] &&
+    const auto limit = m_limits.find(table.bank | table.pointer);
+    if (table.read < (limit == m_limits.end() ? kMaxTableEntries : limit->second) && entry && *entry + uint64_t{2} <= m_size && !m_covered[*entry] &&
         !m_covered[*entry + 1] && (table.read == 0 || !m_tableStarts.count(*entry)) &&
         !(table.lowest > table.first && *entry >= table.lowest)) {
       target = table.bank | m_image[*entry] | uint32_t{m_image[*entry + 1]} << 8;
@@ -640,6 +665,7 @@ class Walker {
   }
 
   const Rom& m_rom;
+  const TableLimits& m_limits;
   const uint8_t* m_image;
   uint32_t m_size;
   const CorvoOpcode* m_rows;
@@ -676,9 +702,15 @@ std::string WidthText(uint8_t widths) {
 }  // namespace
 
 WidthAnalysis AnalyzeWidths(const Rom& rom) {
-  Walker walker(rom);
-  walker.WalkEntries();
-  return walker.Result();
+  // A table read while the code behind it was not yet known may have run on into the next
+  // table or into code; the walk is then made again with the tables cut where the finished
+  // pass shows they end. Limits only fall, so this ends; a few passes suffice in practice.
+  TableLimits limits;
+  for (int pass = 1;; ++pass) {
+    Walker walker(rom, limits);
+    walker.WalkEntries();
+    if (pass == kMaxPasses || !walker.LowerLimits(limits)) return walker.Result();
+  }
 }
 
 int AddWidthNotes(const WidthAnalysis& analysis) {

@@ -4,8 +4,11 @@
 // instruction as ca65 assembled it, whatever widths it brings to the start of a stretch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -147,13 +150,15 @@ class WidthAnalysisTest : public ::testing::Test {
   }
 
   // Adds the notes; the listing then decodes every reached instruction right, and without any
-  // one of the added notes it would not.
-  void CheckNotes() {
+  // one of the added notes it would not (checked for `sampled` notes spread over all of them).
+  void CheckNotes(size_t sampled = SIZE_MAX) {
     const int before = get_FlagCount();
     EXPECT_EQ(AddWidthNotes(analysis), static_cast<int>(analysis.notes.size()));
     EXPECT_EQ(get_FlagCount(), before + static_cast<int>(analysis.notes.size()));
     EXPECT_EQ(ListingMismatch(), "");
-    for (const WidthNote& note : analysis.notes) {
+    const size_t step = std::max<size_t>(1, analysis.notes.size() / std::max<size_t>(sampled, 1));
+    for (size_t i = 0; i < analysis.notes.size(); i += step) {
+      const WidthNote& note = analysis.notes[i];
       KillFlag(note.offset);
       EXPECT_NE(ListingMismatch(), "") << "the note at " << Hex(note.offset + 0x8000) << " is not needed";
       AddFlagChange(note.offset, note.a, note.x);
@@ -458,6 +463,263 @@ nmi_n:
   EXPECT_EQ(Notes(), (std::vector<std::string>{At(2) + " a8 x8"}));
   CheckNotes();
 }
+
+// A user's width note wins over the analysis: the walk takes the widths it gives, and the
+// analysis neither adds a note there nor needs one after it.
+TEST_F(WidthAnalysisTest, AUsersNoteWinsOverTheAnalysis) {
+  CORVO_SKIP_WITHOUT_CA65();
+  // ca65 is told what the note says: the routine is called with A at 16 bits, but the user
+  // states 8 bits at its first instruction.
+  const std::string body = R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  jsr sub
+  .a8
+  stp
+sub:
+  .a8
+  .i16
+  lda #$12
+  ldx #$1234
+  rts
+)";
+  program = AssembleWidthProgram(body);
+  ASSERT_TRUE(program.ok) << program.error;
+  const uint32_t sub = std::next(program.instructions.begin(), 6)->first;
+  AddFlagChange(sub, 1, 0);
+  analysis = AnalyzeWidths(program.rom);
+  CheckWidths();
+  EXPECT_TRUE(analysis.notes.empty());
+  CheckNotes();
+  ASSERT_EQ(get_FlagCount(), 1);
+  uint32_t key = 0;
+  int a = 0;
+  int x = 0;
+  get_FlagChange(0, &key, &a, &x);
+  EXPECT_EQ(key, sub);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(x, 0);
+}
+
+// A program made by chance: routines with their own entry and exit widths, called directly
+// and through tables, with REP and SEP, PHP and PLP blocks, branches over code and loops.
+// ca65 is told each routine's widths at its entry and after each call.
+class GeneratedProgram {
+ public:
+  explicit GeneratedProgram(unsigned seed) : m_random(seed) {}
+
+  std::string Source(int routines) {
+    struct Routine {
+      int entryA, entryX, exitA, exitX;
+      std::vector<std::string> calls;  // call sequences placed in its body
+    };
+    std::vector<Routine> all(routines);
+    for (Routine& r : all) {
+      r.entryA = Bits();
+      r.entryX = Bits();
+      r.exitA = Bits();
+      r.exitX = Bits();
+    }
+    std::string tables;
+    for (int j = 1; j < routines;) {
+      const int caller = Pick(j);
+      if (Chance(15) && j + 1 < routines) {
+        // A group of routines with the same widths, called through a table.
+        const int count = std::min(2 + Pick(3), routines - j);
+        const std::string table = "table" + std::to_string(j);
+        tables += table + ":\n  .word ";
+        for (int k = 0; k < count; ++k) {
+          all[j + k].entryA = all[j].entryA;
+          all[j + k].entryX = all[j].entryX;
+          all[j + k].exitA = all[j].exitA;
+          all[j + k].exitX = all[j].exitX;
+          tables += (k ? ", r" : "r") + std::to_string(j + k);
+        }
+        tables += "\n";
+        all[caller].calls.push_back("T" + std::to_string(j) + " " + table);
+        j += count;
+      } else {
+        all[caller].calls.push_back("C" + std::to_string(j));
+        if (Chance(30) && j + 1 < routines) all[Pick(j)].calls.push_back("C" + std::to_string(j));
+        ++j;
+      }
+    }
+
+    m_out = "reset:\n  sei\n  clc\n  xce\n";
+    m_a = m_x = 8;
+    SetWidths(all[0].entryA, all[0].entryX);
+    m_out += "  jsr r0\n";
+    m_a = all[0].exitA;
+    m_x = all[0].exitX;
+    Directives();
+    m_out += "forever:\n  bra forever\n";
+    for (int i = 0; i < routines; ++i) {
+      const Routine& r = all[i];
+      m_out += "r" + std::to_string(i) + ":\n";
+      m_a = r.entryA;
+      m_x = r.entryX;
+      Directives();
+      std::vector<std::string> calls = r.calls;
+      const int segments = 3 + Pick(6);
+      for (int s = 0; s < segments || !calls.empty(); ++s) {
+        if (!calls.empty() && (s >= segments || Chance(40))) {
+          Call(calls.back(), all);
+          calls.pop_back();
+          continue;
+        }
+        Segment();
+      }
+      SetWidths(r.exitA, r.exitX);
+      m_out += "  rts\n";
+    }
+    return m_out + tables;
+  }
+
+ private:
+  int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+  int Bits() { return Chance(50) ? 8 : 16; }
+  std::string Byte() {
+    char text[8];
+    std::snprintf(text, sizeof text, "$%02X", Pick(256));
+    return text;
+  }
+  void Line(const std::string& text) { m_out += "  " + text + m_marker + "\n"; }
+  void Directives() {
+    Line(m_a == 8 ? ".a8" : ".a16");
+    Line(m_x == 8 ? ".i8" : ".i16");
+  }
+  void SetWidths(int a, int x) {
+    int rep = 0;
+    int sep = 0;
+    (a == 16 ? rep : sep) |= a != m_a ? 0x20 : 0;
+    (x == 16 ? rep : sep) |= x != m_x ? 0x10 : 0;
+    char text[16];
+    if (rep) std::snprintf(text, sizeof text, "rep #$%02X", rep), Line(text);
+    if (sep) std::snprintf(text, sizeof text, "sep #$%02X", sep), Line(text);
+    m_a = a;
+    m_x = x;
+  }
+  void Immediate() {
+    static const char* const kOps[] = {"lda", "ldx", "ldy", "cmp", "cpx", "cpy", "and", "ora", "eor", "adc", "sbc", "bit"};
+    Line(std::string(kOps[Pick(12)]) + " #" + Byte());
+  }
+  void Plain() {
+    static const char* const kOps[] = {"sta $10",   "stx $12",     "inx",         "iny",       "tax",     "tay",
+                                       "txa",       "nop",         "asl a",       "lsr a",     "sta $1234", "lda $10,x",
+                                       "sta ($20),y", "xba",       "pha",         "pla",       "inc a",   "dec $10",
+                                       "tsb $10",   "sta f:$7E2000", "lda [$10],y", "clc",       "sec",     "adc $10",
+                                       "mvn #$7E,#$7F", "pea $1234", "per forever", "wdm $00", "lda $03,s", "cop $00"};
+    const char* op = kOps[Pick(30)];
+    // COP ends the walk: keep it out of the code that must be reached.
+    if (std::string(op) == "cop $00") op = "nop";
+    Line(op);
+  }
+  void Segment() {
+    const int kind = Pick(100);
+    if (kind < 30) {
+      Immediate();
+    } else if (kind < 55) {
+      Plain();
+    } else if (kind < 70) {
+      SetWidths(Bits(), Bits());
+    } else if (kind < 80) {
+      // PHP, other widths, PLP: the widths come back.
+      const int a = m_a;
+      const int x = m_x;
+      Line("php");
+      SetWidths(Bits(), Bits());
+      Immediate();
+      Plain();
+      Line("plp");
+      m_a = a;
+      m_x = x;
+      Directives();
+    } else if (kind < 92) {
+      static const char* const kBranches[] = {"bne", "beq", "bcc", "bcs", "bpl", "bmi", "bvc", "bvs", "bra", "brl"};
+      const std::string label = "skip" + std::to_string(m_labels++);
+      const int branch = Pick(10);
+      Line(std::string(kBranches[branch]) + " " + label);
+      // BRA and BRL always branch: what they skip is never run.
+      if (branch >= 8) m_marker = " ;! not reached";
+      for (int n = 1 + Pick(4); n > 0; --n) Chance(50) ? Immediate() : Plain();
+      m_marker.clear();
+      m_out += label + ":\n";
+    } else {
+      const std::string label = "loop" + std::to_string(m_labels++);
+      m_out += label + ":\n";
+      Immediate();
+      Line("dex");
+      Line("bne " + label);
+    }
+  }
+  template <typename Routines>
+  void Call(const std::string& call, const Routines& all) {
+    if (call[0] == 'C') {
+      const auto& callee = all[std::stoi(call.substr(1))];
+      SetWidths(callee.entryA, callee.entryX);
+      Line("jsr r" + call.substr(1));
+      m_a = callee.exitA;
+      m_x = callee.exitX;
+    } else {
+      const size_t blank = call.find(' ');
+      const auto& callee = all[std::stoi(call.substr(1, blank - 1))];
+      SetWidths(callee.entryA, callee.entryX);
+      Line("ldx #$00");
+      Line("jsr (" + call.substr(blank + 1) + ",x)");
+      m_a = callee.exitA;
+      m_x = callee.exitX;
+    }
+    Directives();
+  }
+
+  std::mt19937 m_random;
+  std::string m_out;
+  std::string m_marker;  // the marker comment of the lines being written
+  int m_a = 8;
+  int m_x = 8;
+  int m_labels = 0;
+};
+
+// Instructions a straight tracked listing from the image's first byte, starting with 8-bit
+// widths, decodes where ca65 put them and with ca65's length.
+int StraightRunHits(const WidthProgram& program) {
+  set_aflag(1);
+  set_xflag(1);
+  int hits = 0;
+  uint32_t p = 0;
+  while (p < program.rom.RomSize) {
+    uint32_t q = p;
+    char line[CORVO_MAX_LINE];
+    Disassemble(program.rom.RomImage.data(), program.rom.RomSize, &q, 1, line);
+    const auto found = program.instructions.find(p);
+    hits += found != program.instructions.end() && found->second.length == static_cast<int>(q - p);
+    p = q;
+  }
+  return hits;
+}
+
+class GeneratedProgramTest : public WidthAnalysisTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedProgramTest, EveryInstructionHasTheAssemblersWidthsAndTheListingDecodesIt) {
+  CORVO_SKIP_WITHOUT_CA65();
+  const std::string source = GeneratedProgram(GetParam()).Source(260);
+  ASSERT_TRUE(Run(source));
+  EXPECT_TRUE(analysis.conflicts.empty());
+  const int before = StraightRunHits(program);
+  CheckNotes(20);
+  const int after = StraightRunHits(program);
+  std::printf("generated program %u: %zu instructions, %zu reached, %zu notes, %zu conflicts; a straight run "
+              "decodes %d right before the notes, %d after\n",
+              GetParam(), program.instructions.size(), analysis.reached.size(), analysis.notes.size(),
+              analysis.conflicts.size(), before, after);
+  EXPECT_GT(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedProgramTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
 }  // namespace corvedit
