@@ -39,6 +39,8 @@ enum class Command : int {
   Help = 134,
   Reference = 135,
   About = 136,
+  // Commands of this program beyond the menu it started from, numbered apart from it.
+  AnalyzeWidths = 150,
 };
 
 }  // namespace corvedit

@@ -88,6 +88,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void ShowHelp(bool reference);
   // After a label dialog: an open Code view shows the names as they now are.
   void RefreshCodeView();
+  // Command 150: the width analysis on the open project; an open Code view shows the notes.
+  void AnalyzeWidths();
   // Gives the keyboard back to the view a dialog has just shown something in.
   void ActivateShownView();
 

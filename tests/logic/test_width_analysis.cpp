@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analyze_widths.h"
 #include "analysis/width_analysis.h"
 #include "corvo.h"
 #include "engine_state.h"
@@ -350,7 +351,26 @@ both:
   EXPECT_EQ(Reached(analysis.conflicts[0])->a, kWidth8 | kWidth16);
   EXPECT_TRUE(analysis.notes.empty());
   EXPECT_EQ(FirstConflicts(analysis, 3), At(8));
+  EXPECT_EQ(WidthAnalysisMessage(analysis, 0),
+            "Instructions reached: 11\nWidth notes added: 0\nConflicts left alone: 1\nFirst conflicts at: " + At(8));
   CheckNotes();
+}
+
+// The message names at most five conflicts, and says so when the note list took fewer notes
+// than the analysis placed.
+TEST(WidthAnalysisMessage, FiguresConflictsAndAFullNoteList) {
+  corvedit::testing::ResetEngineState(0x20);
+  WidthAnalysis analysis;
+  analysis.reached.resize(1234);
+  analysis.notes.resize(3);
+  analysis.conflicts = {0x10, 0x20, 0x30, 0x40, 0x50, 0x8000};
+  EXPECT_EQ(WidthAnalysisMessage(analysis, 3),
+            "Instructions reached: 1234\nWidth notes added: 3\nConflicts left alone: 6\n"
+            "First conflicts at: 008010 008020 008030 008040 008050");
+  analysis.conflicts.clear();
+  EXPECT_EQ(WidthAnalysisMessage(analysis, 1),
+            "Instructions reached: 1234\nWidth notes added: 1 of 3 (the note list is full)\nConflicts left alone: 0");
+  corvedit::testing::ResetEngineState();
 }
 
 // Data after a return is not walked; a branch into the middle of an instruction decodes the
