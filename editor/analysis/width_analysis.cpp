@@ -162,12 +162,51 @@ constexpr Vector kVectors[] = {
 // The most entries a pass may read from each table, by program bank and pointer.
 using TableLimits = std::unordered_map<uint32_t, int>;
 
+// 64-bit keys to 32-bit values: open addressing with linear probing, at most half full.
+class KeyMap {
+ public:
+  // The value of `key`, after storing `value` for it when it had none; and whether it had none.
+  std::pair<uint32_t, bool> Insert(uint64_t key, uint32_t value) {
+    if (2 * (m_count + 1) > m_slots.size()) Grow();
+    Slot* slot = Find(key);
+    if (slot->used) return {slot->value, false};
+    *slot = {key, value, true};
+    ++m_count;
+    return {value, true};
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t value = 0;
+    bool used = false;
+  };
+
+  Slot* Find(uint64_t key) {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = (key * 0x9E3779B97F4A7C15u) >> 32 & mask;; at = (at + 1) & mask)
+      if (!m_slots[at].used || m_slots[at].key == key) return &m_slots[at];
+  }
+
+  void Grow() {
+    std::vector<Slot> old(m_slots.empty() ? 64 : 2 * m_slots.size());
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+      if (slot.used) *Find(slot.key) = slot;
+  }
+
+  std::vector<Slot> m_slots;
+  size_t m_count = 0;
+};
+
 class Walker {
  public:
   Walker(const Rom& rom, const TableLimits& limits)
       : m_rom(rom), m_limits(limits), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_rows(get_OpcodeTable()),
-        m_head(m_size, -1), m_covered(m_size, false), m_hasNote(m_size, false) {
+        m_head(m_size, -1), m_seen(m_size, 0), m_hasNote(m_size, false) {
     for (const FlowRow& row : ControlFlowTable()) m_flow[row.opcode] = &row;
+    // Code fills a good part of most images; an instruction takes two or three bytes.
+    m_nodes.reserve(m_size / 2);
     for (int i = 0; i < get_FlagCount(); ++i) {
       uint32_t key = 0;
       int a = 0;
@@ -211,7 +250,7 @@ class Walker {
     for (const Table& table : m_tables) {
       for (int i = 1; i < table.read; ++i) {
         const uint32_t entry = *RomOffset(m_rom, table.bank | (table.pointer + 2 * static_cast<uint32_t>(i)));
-        if (m_covered[entry] || m_covered[entry + 1] || m_tableStarts.count(entry)) {
+        if (Covered(entry) || Covered(entry + 1) || m_tableStarts.count(entry)) {
           limits[table.bank | table.pointer] = i;
           lowered = true;
           break;
@@ -226,25 +265,16 @@ class Walker {
     result.entries = m_entries;
     result.statesCut = m_statesCut;
     for (uint32_t offset = 0; offset < m_size; ++offset) {
-      if (m_head[offset] < 0) continue;
-      ReachedInstruction reached;
-      reached.offset = offset;
-      bool unknown = false;
-      for (int32_t n = m_head[offset]; n >= 0; n = m_nodes[n].next) {
-        const Node& node = m_nodes[n];
-        if (node.length == 0) {
-          unknown |= node.unknownWidth;
-          continue;
-        }
-        const Flags f = UnpackFlags(node.state);
-        reached.a |= f.m == kSet ? kWidth8 : f.m == kClear ? kWidth16 : 0;
-        reached.x |= f.x == kSet ? kWidth8 : f.x == kClear ? kWidth16 : 0;
-        reached.lengths |= static_cast<uint8_t>(1 << (node.length - 1));
-      }
-      if (reached.lengths == 0) {
-        result.unknownWidths += unknown;
+      const uint16_t seen = m_seen[offset];
+      if (!(seen & kSeenLengths)) {
+        result.unknownWidths += (seen & kSeenUnknown) != 0;
         continue;
       }
+      ReachedInstruction reached;
+      reached.offset = offset;
+      reached.a = seen & 3;
+      reached.x = seen >> 2 & 3;
+      reached.lengths = static_cast<uint8_t>(seen >> 4 & 15);
       reached.conflict = std::popcount(reached.lengths) > 1;
       if (reached.conflict) result.conflicts.push_back(offset);
       result.reached.push_back(reached);
@@ -254,16 +284,22 @@ class Walker {
   }
 
  private:
+  // A width state an instruction was reached in.
   struct Node {
     uint32_t state;
     int32_t next;      // the next node at the same offset, or -1
-    uint32_t routine;  // the routine whose walk decoded it first
-    uint8_t bank;      // the program bank it was decoded in
-    uint8_t length;    // 0: not decoded
-    bool unknownWidth;  // not decoded for want of a width
+    uint32_t routine;  // the routine whose walk reached it first
+    uint8_t bank;      // the program bank it was reached in
   };
+  // What the walk saw at each offset, one bit each: A at 8 and at 16 bits (as kWidth8 and
+  // kWidth16), X the same, each length decoded, a stop for want of a width, and a byte of a
+  // decoded instruction.
+  static constexpr uint16_t kSeenLengths = 15 << 4;
+  static constexpr uint16_t kSeenUnknown = 1 << 8;
+  static constexpr uint16_t kSeenCovered = 1 << 9;
   struct Item {
     uint32_t address;  // program bank and address
+    uint32_t offset;   // its file offset
     uint32_t state;
     uint32_t routine;
   };
@@ -273,10 +309,16 @@ class Walker {
     uint32_t state;
     uint32_t routine;
   };
+  // A routine's lists live in pools, linked by index; -1 ends a list.
+  template <typename T>
+  struct Link {
+    T value;
+    int32_t next;
+  };
   struct Routine {
-    std::vector<uint8_t> exits;  // packed flags at its returns
-    std::vector<Waiter> waiters;
-    std::vector<uint32_t> dependents;  // routines that share its exits
+    int32_t exits = -1;       // packed flags at its returns
+    int32_t waiters = -1;
+    int32_t dependents = -1;  // routines that share its exits
   };
   // A JMP or JSR (abs,X) walked in some state: what each entry of its table starts.
   struct TableUser {
@@ -300,11 +342,8 @@ class Walker {
     std::vector<TableUser> users;
   };
 
-  bool Decoded(uint32_t offset) const {
-    for (int32_t n = m_head[offset]; n >= 0; n = m_nodes[n].next)
-      if (m_nodes[n].length) return true;
-    return false;
-  }
+  bool Decoded(uint32_t offset) const { return (m_seen[offset] & kSeenLengths) != 0; }
+  bool Covered(uint32_t offset) const { return (m_seen[offset] & kSeenCovered) != 0; }
 
   void ApplyNote(uint32_t offset, Flags& f) const {
     if (!m_hasNote[offset]) return;
@@ -334,20 +373,21 @@ class Walker {
   }
 
   void Push(uint32_t address, uint32_t state, uint32_t routine) {
-    if (RomOffset(m_rom, address)) m_work.push_back({address, state, routine});
+    if (const std::optional<uint32_t> offset = RomOffset(m_rom, address))
+      m_work.push_back({address, *offset, state, routine});
   }
 
   // The routine entered at `address` with `flags` and an empty PHP stack, walked when new.
   uint32_t Enter(uint32_t address, const Flags& flags) {
     const uint64_t key = uint64_t{address} << 8 | PackFlags(flags);
-    const auto [found, added] = m_routineIds.emplace(key, static_cast<uint32_t>(m_routines.size()));
-    if (!added) return found->second;
+    const auto [id, added] = m_routineIds.Insert(key, static_cast<uint32_t>(m_routines.size()));
+    if (!added) return id;
     m_routines.emplace_back();
     ++m_entries;
     State state;
     state.f = flags;
-    Push(address, Pack(state), found->second);
-    return found->second;
+    Push(address, Pack(state), id);
+    return id;
   }
 
   void Continue(const Waiter& waiter, uint8_t exit) {
@@ -357,30 +397,35 @@ class Walker {
   }
 
   void AddWaiter(uint32_t callee, const Waiter& waiter) {
-    m_routines[callee].waiters.push_back(waiter);
-    const std::vector<uint8_t> exits = m_routines[callee].exits;
-    for (uint8_t exit : exits) Continue(waiter, exit);
+    m_waiterPool.push_back({waiter, m_routines[callee].waiters});
+    m_routines[callee].waiters = static_cast<int32_t>(m_waiterPool.size() - 1);
+    for (int32_t e = m_routines[callee].exits; e >= 0; e = m_exitPool[e].next) Continue(waiter, m_exitPool[e].value);
   }
 
   void AddExit(uint32_t routine, uint8_t exit) {
-    std::vector<std::pair<uint32_t, uint8_t>> pending{{routine, exit}};
-    while (!pending.empty()) {
-      const auto [id, flags] = pending.back();
-      pending.pop_back();
-      Routine& r = m_routines[id];
-      if (std::find(r.exits.begin(), r.exits.end(), flags) != r.exits.end()) continue;
-      r.exits.push_back(flags);
-      for (const Waiter& waiter : r.waiters) Continue(waiter, flags);
-      for (uint32_t dependent : r.dependents) pending.push_back({dependent, flags});
+    m_pending.clear();
+    m_pending.push_back({routine, exit});
+    while (!m_pending.empty()) {
+      const auto [id, flags] = m_pending.back();
+      m_pending.pop_back();
+      bool known = false;
+      for (int32_t e = m_routines[id].exits; e >= 0 && !known; e = m_exitPool[e].next)
+        known = m_exitPool[e].value == flags;
+      if (known) continue;
+      m_exitPool.push_back({flags, m_routines[id].exits});
+      m_routines[id].exits = static_cast<int32_t>(m_exitPool.size() - 1);
+      for (int32_t w = m_routines[id].waiters; w >= 0; w = m_waiterPool[w].next) Continue(m_waiterPool[w].value, flags);
+      for (int32_t d = m_routines[id].dependents; d >= 0; d = m_dependentPool[d].next)
+        m_pending.push_back({m_dependentPool[d].value, flags});
     }
   }
 
   // `routine` reached an instruction that `owner` walked first: it returns wherever owner does.
   void Depend(uint32_t routine, uint32_t owner) {
-    if (routine == owner || !m_edges.insert(uint64_t{owner} << 32 | routine).second) return;
-    m_routines[owner].dependents.push_back(routine);
-    const std::vector<uint8_t> exits = m_routines[owner].exits;
-    for (uint8_t exit : exits) AddExit(routine, exit);
+    if (routine == owner || !m_edges.Insert(uint64_t{owner} << 32 | routine, 0).second) return;
+    m_dependentPool.push_back({routine, m_routines[owner].dependents});
+    m_routines[owner].dependents = static_cast<int32_t>(m_dependentPool.size() - 1);
+    for (int32_t e = m_routines[owner].exits; e >= 0; e = m_exitPool[e].next) AddExit(routine, m_exitPool[e].value);
   }
 
   // Where the instruction at `address` (file offset `offset`, `length` bytes) may go, other
@@ -474,8 +519,9 @@ class Walker {
     std::optional<uint32_t> offset;
     uint32_t target = 0;
     const auto limit = m_limits.find(table.bank | table.pointer);
-    if (table.read < (limit == m_limits.end() ? kMaxTableEntries : limit->second) && entry && *entry + uint64_t{2} <= m_size && !m_covered[*entry] &&
-        !m_covered[*entry + 1] && (table.read == 0 || !m_tableStarts.count(*entry)) &&
+    if (table.read < (limit == m_limits.end() ? kMaxTableEntries : limit->second) && entry &&
+        *entry + uint64_t{2} <= m_size && !Covered(*entry) && !Covered(*entry + 1) &&
+        (table.read == 0 || !m_tableStarts.count(*entry)) &&
         !(table.lowest > table.first && *entry >= table.lowest)) {
       target = table.bank | m_image[*entry] | uint32_t{m_image[*entry + 1]} << 8;
       offset = RomOffset(m_rom, target);
@@ -522,9 +568,7 @@ class Walker {
   }
 
   void Walk(const Item& item, std::vector<uint32_t>& targets) {
-    const std::optional<uint32_t> at = RomOffset(m_rom, item.address);
-    if (!at) return;
-    const uint32_t offset = *at;
+    const uint32_t offset = item.offset;
     State state = Unpack(item.state);
     ApplyNote(offset, state.f);
     const uint32_t key = Pack(state);
@@ -541,19 +585,20 @@ class Walker {
       ++m_statesCut;
       return;
     }
-    m_nodes.push_back({key, m_head[offset], item.routine, bank, 0, false});
+    m_nodes.push_back({key, m_head[offset], item.routine, bank});
     m_head[offset] = static_cast<int32_t>(m_nodes.size() - 1);
-    Node& node = m_nodes.back();
 
     const int length = Length(offset, state.f);
     const uint32_t low = item.address & 0xFFFF;
     if (length == 0) {
-      node.unknownWidth = true;
+      m_seen[offset] |= kSeenUnknown;
       return;
     }
     if (uint64_t{offset} + length > m_size || low + length > 0x10000) return;
-    node.length = static_cast<uint8_t>(length);
-    for (int i = 0; i < length; ++i) m_covered[offset + i] = true;
+    m_seen[offset] |= static_cast<uint16_t>(1 << (3 + length));
+    m_seen[offset] |= state.f.m == kSet ? kWidth8 : state.f.m == kClear ? kWidth16 : 0;
+    m_seen[offset] |= (state.f.x == kSet ? kWidth8 : state.f.x == kClear ? kWidth16 : 0) << 2;
+    for (int i = 0; i < length; ++i) m_seen[offset + i] |= kSeenCovered;
 
     const uint8_t op = m_image[offset];
     Step(state, op, length > 1 ? m_image[offset + 1] : 0);
@@ -672,12 +717,16 @@ class Walker {
   std::array<const FlowRow*, 256> m_flow{};
   std::vector<int32_t> m_head;  // the first node at each offset, or -1
   std::vector<Node> m_nodes;
-  std::vector<bool> m_covered;  // bytes of decoded instructions
+  std::vector<uint16_t> m_seen;  // kSeen bits by offset
   std::vector<bool> m_hasNote;
   std::unordered_map<uint32_t, std::pair<bool, bool>> m_notes;  // the engine's notes: 8-bit A, X
   std::vector<Routine> m_routines;
-  std::unordered_map<uint64_t, uint32_t> m_routineIds;
-  std::unordered_set<uint64_t> m_edges;
+  std::vector<Link<uint8_t>> m_exitPool;
+  std::vector<Link<Waiter>> m_waiterPool;
+  std::vector<Link<uint32_t>> m_dependentPool;
+  std::vector<std::pair<uint32_t, uint8_t>> m_pending;  // exits still to hand on
+  KeyMap m_routineIds;                                  // address and flags
+  KeyMap m_edges;                                       // owner and dependent
   std::vector<Table> m_tables;
   std::unordered_map<uint32_t, uint32_t> m_tableIds;  // program bank and pointer
   std::unordered_set<uint32_t> m_tableStarts;         // file offsets of the tables' first entries
@@ -727,8 +776,10 @@ std::string AnalysisAddress(uint32_t offset) {
 
 std::string FirstConflicts(const WidthAnalysis& analysis, size_t count) {
   std::string text;
-  for (size_t i = 0; i < analysis.conflicts.size() && i < count; ++i)
-    text += (i ? " " : "") + AnalysisAddress(analysis.conflicts[i]);
+  for (size_t i = 0; i < analysis.conflicts.size() && i < count; ++i) {
+    if (i) text += ' ';
+    text += AnalysisAddress(analysis.conflicts[i]);
+  }
   return text;
 }
 
