@@ -24,6 +24,21 @@ void LineEditor::UpdateTextColour() {
   setPalette(colours);
 }
 
+bool LineEditor::event(QEvent* event) {
+  // The field claims its undo and redo keys before the frame's accelerators see them. It lets
+  // them through when it has nothing to undo or redo, as right after Enter put a commit into
+  // effect and refilled it: Ctrl+Z then takes the commit back.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+        (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+      event->ignore();
+      return false;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void LineEditor::keyPressEvent(QKeyEvent* event) {
   // Ctrl and Meta combinations are the editing shortcuts, not typing (Ctrl+Alt is AltGr on
   // some keyboards, which types).
