@@ -37,6 +37,7 @@ std::optional<uint32_t> ReadImage(const Rom& rom, uint64_t offset, int count);
 // The one way the editor changes the image: writes `count` bytes from `offset` on, dropping
 // those that would fall past its end, and records the change in the history for Undo.
 // Returns how many were written.
-size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count, WriteMode mode = WriteMode::Step);
+size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count,
+                  WriteMode mode = WriteMode::Step);
 
 }  // namespace corvedit
