@@ -241,9 +241,9 @@ FlagStatus CurrentFlagStatus() { return {get_aflag() != 0, get_xflag() != 0}; }
 
 int FlagStatusResult(bool a8, bool x8) { return (a8 ? 1 : 0) | (x8 ? 2 : 0); }
 
-bool InsertFlagStatus(CodeView& view, const Rom& rom, int result, ShownWidths* shown) {
+bool InsertFlagStatus(CodeView& view, Rom& rom, int result, ShownWidths* shown) {
   if (result < 0) return false;
-  AddFlagChange(static_cast<uint32_t>(view.CodeTop), result & 1, (result & 2) / 2);
+  AddWidthNote(rom.History, static_cast<uint32_t>(view.CodeTop), result & 1, (result & 2) / 2);
   const ShownWidths widths = RefreshCodeLines(view, rom);
   if (shown) *shown = widths;
   return true;

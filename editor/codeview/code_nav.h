@@ -89,9 +89,9 @@ struct FlagStatus {
 };
 FlagStatus CurrentFlagStatus();
 int FlagStatusResult(bool a8, bool x8);
-// Adds the width note the dialog gave for the top line and recomputes the listing; returns
-// false (and adds nothing) for Cancel.
-bool InsertFlagStatus(CodeView& view, const Rom& rom, int result, ShownWidths* shown);
+// Adds the width note the dialog gave for the top line (one undo step) and recomputes the
+// listing; returns false (and adds nothing) for Cancel.
+bool InsertFlagStatus(CodeView& view, Rom& rom, int result, ShownWidths* shown);
 
 // The pointer moved to (x, y): which cursor to set and which line strips to repaint.
 enum class CursorChange { Unchanged, Hand, Arrow };

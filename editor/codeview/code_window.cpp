@@ -154,7 +154,7 @@ void CodeWindow::HandleCommand(Command command) {
       const FlagStatus now = CurrentFlagStatus();
       FlagStatusDialog dialog(now.a8, now.x8, this);
       ShownWidths widths;
-      if (InsertFlagStatus(view, rom, dialog.exec(), &widths)) {
+      if (InsertFlagStatus(view, m_rom, dialog.exec(), &widths)) {
         ShowWidths(widths);
         RepaintCodeView();
       }

@@ -67,7 +67,8 @@ CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text)
       // The name is taken as typed, a trailing colon included; a taken name or a full table
       // leaves everything as it was.
       const std::string name = text.substr(0, kLabelFieldChars);
-      AddLGLabel(name.c_str(), addr2snes(static_cast<uint32_t>(offset)));
+      const uint32_t address = addr2snes(static_cast<uint32_t>(offset));
+      ChangeLabels(rom.History, [&] { AddLGLabel(name.c_str(), address); });
       return CommitResult::Written;
     }
     case kColumnBytes: {

@@ -48,7 +48,8 @@ enum class CommitResult {
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
 // (0xFF for a pair with another character); the instruction column writes the assembled
-// bytes. Only the bytes produced are written, and only those inside the image.
+// bytes. Only the bytes produced are written, and only those inside the image. A commit is
+// one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most

@@ -1,7 +1,8 @@
 // The edit field the Code view lays over one column of a listing line. It filters the keys of
 // the bytes column, shows an instruction that does not assemble in red, asks the window to
 // commit on Enter and passes F2, F3 and F4 released in it on as Follow Jump, Follow Subroutine
-// and Return from Subroutine. Everything else is an ordinary text field.
+// and Return from Subroutine. Everything else is an ordinary text field; its undo and redo
+// keys give way to the program's Undo and Redo once it has no typing of its own to take back.
 // Its rules are in line_editor_rules.h.
 #pragma once
 
@@ -27,6 +28,7 @@ class LineEditor : public QLineEdit {
   void commandKeyReleased(corvedit::Command command);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 

@@ -88,6 +88,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void ShowHelp(bool reference);
   // After a label dialog: an open Code view shows the names as they now are.
   void RefreshCodeView();
+  // Undo (redo false) or Redo, and the views showing what it put back.
+  void UndoOrRedo(bool redo);
+  // Undo and Redo grayed while there is nothing to undo or redo.
+  void ShowHistoryState();
   // Gives the keyboard back to the view a dialog has just shown something in.
   void ActivateShownView();
 

@@ -9,6 +9,7 @@
 
 #include "corvo.h"
 #include "fake_host.h"
+#include "fake_shell.h"
 #include "rom_builder.h"
 #include "shell/project.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeHost;
+using testing::FakeShell;
 using testing::ReadFile;
 using testing::ShownMessage;
 using testing::WriteFile;
@@ -43,17 +45,6 @@ int FakeLoadLabel(std::FILE* file) {
   AddDPLabel("fromproject", 0x12);
   return 0;
 }
-
-class FakeShell : public ProjectShell {
- public:
-  std::vector<std::string> calls;
-  void OpenProjectWindow() override { calls.push_back("open window"); }
-  void DestroyProjectWindow() override { calls.push_back("destroy window"); }
-  void SetProjectCommandsEnabled(bool enabled) override {
-    calls.push_back(enabled ? "enable commands" : "gray commands");
-  }
-  void CloseViews() override { calls.push_back("close views"); }
-};
 
 class ProjectTest : public ::testing::Test {
  protected:
