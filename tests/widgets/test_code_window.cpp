@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "code_window_harness.h"
+#include "dialog_layout.h"
 #include "modal_guard.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/line_editor_widget.h"
@@ -424,6 +425,11 @@ void TestCodeWindow::flagStatusDialogControls() {
   QStringList boxes;
   for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
   QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
+  // In the dialogs' font the radio texts show whole, with the buttons beside the boxes.
+  QCOMPARE(QFontInfo(a16->font()).pixelSize(), 11);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  corvedit::testing::CheckTextsWhole(&dialog);
 }
 
 void TestCodeWindow::flagStatusDialogResults_data() {
