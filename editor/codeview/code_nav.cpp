@@ -20,9 +20,28 @@ void PushStep(CodeView& view, int length) {
 void ClearSteps(CodeView& view) {
   if (view.StepHistory) view.StepHistory->Clear();
 }
-int PopCall(CodeView& view) { return view.CallTrace ? view.CallTrace->Pop() : -1; }
+// A call records the top line and the widths it is listed with. When the widths cannot be
+// kept the call is dropped as a whole, so that the two stacks stay in step.
 void PushCall(CodeView& view, int32_t top) {
-  if (view.CallTrace) view.CallTrace->Push(top);
+  if (!view.CallTrace || view.CallTrace->Push(top) == -1 || !view.CallWidths) return;
+  const CodeLine& line = view.LineTable[0];
+  const bool listed = line.offset == top;
+  const int a = listed ? line.aflag : get_aflag();
+  const int x = listed ? line.xflag : get_xflag();
+  if (view.CallWidths->Push((a ? 1 : 0) | (x ? 2 : 0)) == -1) view.CallTrace->Pop();
+}
+
+// The top line of the last call, -1 for an empty trace; the widths it was listed with become
+// current again (an entry recorded without them leaves the widths alone).
+int PopCall(CodeView& view) {
+  const int top = view.CallTrace ? view.CallTrace->Pop() : -1;
+  if (top == -1) return -1;
+  const int widths = view.CallWidths ? view.CallWidths->Pop() : -1;
+  if (widths >= 0) {
+    set_aflag(widths & 1);
+    set_xflag((widths & 2) >> 1);
+  }
+  return top;
 }
 
 // The SB_LINEUP step: back by the length last stepped over, or by a guess when the history
@@ -192,7 +211,7 @@ bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int
     const int back = PopCall(view);
     if (back != -1) view.CodeTop = back;
     ClearSteps(view);
-    return back != -1;
+    return false;
   }
   uint32_t x = 0;
   // A cut-off instruction has no table to index, so X is not asked for.
@@ -237,6 +256,7 @@ CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom) {
 
 void ClearCallTrace(CodeView& view) {
   if (view.CallTrace) view.CallTrace->Clear();
+  if (view.CallWidths) view.CallWidths->Clear();
 }
 
 CodeUpdate ToggleAWidth(CodeView& view, const Rom& rom, bool shownAs16) {

@@ -65,7 +65,9 @@ int LineOpcode(const CodeView& view, const Rom& rom, int line);
 // 1 the current CodeTop is first pushed on CallTrace (except for RTS and RTL). The indexed
 // indirect jumps ask for X through the host; Cancel stops with the view unchanged. Operands
 // and pointers outside the image leave the view where it is. Does not clamp or refresh.
-// True when the instruction's target was taken (a return: a CodeTop came off the trace).
+// A return (RTS, RTL) goes back to the last CodeTop on CallTrace with the widths that top
+// line was listed with. True when the view went to a target the instruction names (not for
+// a return).
 bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine);
 
 // FollowLine on listing line `line`; when the target is taken, aflag and xflag become the
@@ -75,7 +77,8 @@ bool FollowListingLine(CodeView& view, const Rom& rom, Host& host, int line, int
 // Commands 117 and 118: FollowListingLine on the selected line, then clamp and refresh.
 CodeUpdate FollowSelectedLine(CodeView& view, const Rom& rom, Host& host, int asSubroutine);
 
-// Command 119: back to the CodeTop last pushed on CallTrace, if any.
+// Command 119: back to the CodeTop last pushed on CallTrace, if any, with the widths it was
+// listed with.
 CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom);
 
 // Command 120: empties CallTrace; nothing is redrawn.

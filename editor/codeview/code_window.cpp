@@ -79,6 +79,7 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
 
   m_code.StepHistory = std::make_unique<ByteStack>();
   m_code.CallTrace = std::make_unique<IntStack>();
+  m_code.CallWidths = std::make_unique<ByteStack>();
   // The pointer is over no line of a new window, and no field is being edited in it.
   m_code.HoverLine = -1;
   m_code.EditColumn = kColumnNone;
@@ -99,6 +100,7 @@ void CodeWindow::TearDown() {
   // CodeTop and the line table stay for the next opening; the histories do not.
   m_code.StepHistory.reset();
   m_code.CallTrace.reset();
+  m_code.CallWidths.reset();
 }
 
 void CodeWindow::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,9 @@ struct CodeView {
   // Created with the Code view window and freed with it.
   std::unique_ptr<ByteStack> StepHistory;
   std::unique_ptr<IntStack> CallTrace;
+  // Beside each CallTrace entry, the widths in force at that top line (bit 0 aflag, bit 1
+  // xflag), so that a return lists the caller as it was listed before the call.
+  std::unique_ptr<ByteStack> CallWidths;
 };
 
 // Back to offset 0: VisibleLines, CodeTop, SelectedLine and EditColumn 0, HoverLine -1, the

@@ -583,6 +583,36 @@ INSTANTIATE_TEST_SUITE_P(
                          {"009000:\t\tA200\t\t\tLDX #$00", "009002:\t\t00A9\t\t\tBRK #$A9"}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Back from a subroutine that widened the registers, the caller is listed as before the call.
+TEST_F(CodeViewTest, ReturnsListTheCallerWithItsOwnWidths) {
+  MakeRom(0x2000);
+  Put(0x100, {0xA9, 0x12, 0xEA, 0x20, 0x00, 0x90});  // LDA #$12, NOP, JSR $9000
+  Put(0x1000, {0xC2, 0x30, 0xA9, 0x34, 0x12, 0x60});  // REP #$30, LDA #$1234, RTS
+  corvedit::testing::FakeHost host;
+  for (bool byRts : {false, true}) {
+    SCOPED_TRACE(byRts ? "right click on RTS" : "Return from Subroutine");
+    Top(0x100);
+    view.SelectedLine = 2;
+    FollowSelectedLine(view, rom, host, 1);
+    ASSERT_EQ(view.CodeTop, 0x1000);
+    EXPECT_EQ(get_aflag(), 0);
+    CodeUpdate update;
+    if (byRts)
+      ASSERT_TRUE(RightClickFollow(view, rom, host, 400, 2 * 16 + 8, &update));
+    else
+      update = ReturnFromSubroutine(view, rom);
+    EXPECT_EQ(view.CodeTop, 0x100);
+    EXPECT_EQ(Text(view, 0), "008100:\t\tA912\t\t\tLDA #$12");
+    EXPECT_FALSE(update.widths.a16);
+    EXPECT_EQ(view.CallTrace->Count(), 0);
+    EXPECT_EQ(view.CallWidths->Count(), 0);
+  }
+  // Clearing the trace clears the widths kept with it.
+  FollowSelectedLine(view, rom, host, 1);
+  ClearCallTrace(view);
+  EXPECT_EQ(view.CallWidths->Count(), 0);
+}
+
 TEST_F(CodeViewTest, FollowThatGoesNowhereKeepsTheWidths) {
   MakeRom(0x2000);
   Put(0x100, {0xEA, 0xC2, 0x30, 0xA9, 0x34, 0x12});

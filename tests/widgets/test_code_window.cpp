@@ -731,7 +731,7 @@ void TestCodeWindow::editorRefillDoesNotTakeAnotherWindowsKeyboard() {
 
 void TestCodeWindow::followBelowARepListsTheTargetSixteenBit() {
   CodeWindowHarness h;
-  h.Put(0x100, {0xEA, 0xC2, 0x30, 0x20, 0x00, 0x90});  // NOP, REP #$30, JSR $9000
+  h.Put(0x100, {0xA9, 0x12, 0xC2, 0x30, 0x20, 0x00, 0x90});  // LDA #$12, REP #$30, JSR $9000
   h.Put(0x1000, {0xA2, 0x00, 0x00, 0xA9, 0x34, 0x12, 0x60});
   CodeWindow* w = h.Open();
   QVERIFY(w);
@@ -749,14 +749,25 @@ void TestCodeWindow::followBelowARepListsTheTargetSixteenBit() {
   QVERIFY(h.actions.Action(Command::AFlag16)->isChecked());
   QVERIFY(h.actions.Action(Command::XFlag16)->isChecked());
 
+  // Go > Return lists the caller with the widths it had before the call.
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008100:\t\tA912\t\t\tLDA #$12"));
+
   // By F3 released in the line editor on the call: the editor shows the target's line.
-  w->GoTo(0x100);
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(400, 2 * 16 + 8));
   QCOMPARE(w->Editor()->text(), QStringLiteral("JSR $9000"));
   QTest::keyClick(w->Editor(), Qt::Key_F3);
   QCOMPARE(view.CodeTop, 0x1000);
   QCOMPARE(QString(view.LineTable[1].text), lda16);
   QCOMPARE(w->Editor()->text(), QStringLiteral("RTS"));
+
+  // And F4 back.
+  QTest::keyClick(w->Editor(), Qt::Key_F4);
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008100:\t\tA912\t\t\tLDA #$12"));
+  QVERIFY(!h.actions.Action(Command::AFlag16)->isChecked());
+  QCOMPARE(w->Editor()->text(), QStringLiteral("JSR $9000"));
 }
 
 void TestCodeWindow::keysRunTheScrollRequests() {
