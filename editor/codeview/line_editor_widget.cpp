@@ -88,7 +88,25 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit enterPressed(text());
+  const bool plain = (mods & ~Qt::KeypadModifier) == Qt::NoModifier;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit enterPressed(text());
+      break;
+    case Qt::Key_Escape:
+      event->accept();
+      emit escapePressed();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!plain) break;
+      event->accept();
+      emit moveRequested(event->key() == Qt::Key_Up ? -1 : 1);
+      return;
+    default:
+      break;
+  }
   QLineEdit::keyPressEvent(event);
 }
 

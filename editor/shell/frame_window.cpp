@@ -272,7 +272,7 @@ void FrameWindow::OpenDataView() {
   auto* window = new DataWindow(m_app.data, m_app.rom, this);
   // Typing over the image shows in the listing at once.
   connect(window, &DataWindow::imageWritten, this, [this] {
-    if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->ImageChanged();
+    if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->RefreshLines();
   });
   AdoptDataWindow(window);
   window->show();

@@ -29,7 +29,7 @@ void CompleteProject(Session& s) {
 
 const std::vector<FileFilter>& RomFileFilters() {
   static const std::vector<FileFilter> filters = {
-      {"SNES Rom (*.smc;*.fig;*.swc)", "*.smc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}};
+      {"SNES Rom (*.smc;*.sfc;*.fig;*.swc)", "*.smc;*.sfc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}};
   return filters;
 }
 

@@ -114,8 +114,8 @@ TEST_F(ProjectTest, NewProjectLoadsTheRomAndOpensTheProjectWindow) {
   ASSERT_EQ(host.fileDialogs.size(), 1u);
   EXPECT_FALSE(host.fileDialogs[0].save);
   ASSERT_EQ(host.fileDialogs[0].filters.size(), 2u);
-  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
-  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.smc;*.fig;*.swc");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.smc;*.sfc;*.fig;*.swc");
   EXPECT_EQ(host.fileDialogs[0].filters[1].name, "All Files (*.*)");
   EXPECT_EQ(host.fileDialogs[0].filters[1].pattern, "*.*");
   EXPECT_TRUE(host.messages.empty());
@@ -426,7 +426,7 @@ TEST_F(ProjectTest, FoldersAreNotFilesThatCanBeOpened) {
   host.fileNames = {(dir / "p.cvj").string(), std::nullopt};
   EXPECT_EQ(OpenProject(session), 0);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, folder, "Can't load file.", Buttons::Ok}}));
-  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
   EXPECT_EQ(app.project.ProjectOpen, 0);
 }
 
@@ -451,7 +451,7 @@ TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
   EXPECT_EQ(OpenProject(session), 0);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, movedPath, "Can't load file.", Buttons::Ok}}));
   ASSERT_EQ(host.fileDialogs.size(), 2u);
-  EXPECT_EQ(host.fileDialogs[1].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs[1].filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
   EXPECT_EQ(app.project.ProjectOpen, 1);
   EXPECT_EQ(app.project.Paths.RomPath, romPath);
   EXPECT_EQ(app.project.Paths.ProjectPath, "");

@@ -403,7 +403,7 @@ class FrameTest : public QObject {
   void projectCommandsRouteToTheProjectOperations() {
     m_host->fileNames = {std::nullopt};
     m_frame->dispatch(Command::NewProject);
-    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("SNES Rom (*.smc;*.fig;*.swc)"));
+    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("SNES Rom (*.smc;*.sfc;*.fig;*.swc)"));
     m_host->fileNames = {std::nullopt};
     m_frame->dispatch(Command::OpenProject);
     QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("Corvo Project File  (*.cvj)"));
