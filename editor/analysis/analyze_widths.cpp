@@ -1,5 +1,7 @@
 #include "analysis/analyze_widths.h"
 
+#include "model/edit_history.h"
+
 namespace corvedit {
 
 std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added) {
@@ -12,9 +14,11 @@ std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added) {
   return text;
 }
 
-int RunWidthAnalysis(const Rom& rom, Host& host) {
+int RunWidthAnalysis(Rom& rom, Host& host) {
   const WidthAnalysis analysis = AnalyzeWidths(rom);
-  const int added = AddWidthNotes(analysis);
+  int added = 0;
+  // All the notes are one step: one Undo takes the whole analysis back.
+  ChangeLabels(rom.History, [&] { added = AddWidthNotes(analysis); });
   host.Message(Owner::Frame, WidthAnalysisMessage(analysis, added), "Analyze Widths");
   return added;
 }

@@ -16,8 +16,8 @@ inline constexpr size_t kConflictsShown = 5;
 // when the note list is full), conflicts left alone and where the first ones are.
 std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added);
 
-// Analyses `rom`, adds the notes and shows the message under "Analyze Widths". Returns how
-// many notes were added.
-int RunWidthAnalysis(const Rom& rom, Host& host);
+// Analyses `rom`, adds the notes as one step of its history and shows the message under
+// "Analyze Widths". Returns how many notes were added.
+int RunWidthAnalysis(Rom& rom, Host& host);
 
 }  // namespace corvedit

@@ -20,9 +20,28 @@ void PushStep(CodeView& view, int length) {
 void ClearSteps(CodeView& view) {
   if (view.StepHistory) view.StepHistory->Clear();
 }
-int PopCall(CodeView& view) { return view.CallTrace ? view.CallTrace->Pop() : -1; }
+// A call records the top line and the widths it is listed with. When the widths cannot be
+// kept the call is dropped as a whole, so that the two stacks stay in step.
 void PushCall(CodeView& view, int32_t top) {
-  if (view.CallTrace) view.CallTrace->Push(top);
+  if (!view.CallTrace || view.CallTrace->Push(top) == -1 || !view.CallWidths) return;
+  const CodeLine& line = view.LineTable[0];
+  const bool listed = line.offset == top;
+  const int a = listed ? line.aflag : get_aflag();
+  const int x = listed ? line.xflag : get_xflag();
+  if (view.CallWidths->Push((a ? 1 : 0) | (x ? 2 : 0)) == -1) view.CallTrace->Pop();
+}
+
+// The top line of the last call, -1 for an empty trace; the widths it was listed with become
+// current again (an entry recorded without them leaves the widths alone).
+int PopCall(CodeView& view) {
+  const int top = view.CallTrace ? view.CallTrace->Pop() : -1;
+  if (top == -1) return -1;
+  const int widths = view.CallWidths ? view.CallWidths->Pop() : -1;
+  if (widths >= 0) {
+    set_aflag(widths & 1);
+    set_xflag((widths & 2) >> 1);
+  }
+  return top;
 }
 
 // The SB_LINEUP step: back by the length last stepped over, or by a guess when the history
@@ -72,8 +91,12 @@ ShownWidths RefreshCodeLines(CodeView& view, const Rom& rom) {
   uint32_t p = top;
   const int count = std::min(view.VisibleLines + 1, kMaxCodeLines);
   for (int i = 0; i < count; ++i) {
-    view.LineTable[i].offset = static_cast<int32_t>(p);
-    Disassemble(image, size, &p, 1, view.LineTable[i].text);
+    CodeLine& line = view.LineTable[i];
+    line.offset = static_cast<int32_t>(p);
+    // The widths in force here: a width note at the offset, else those tracked so far.
+    line.aflag = static_cast<int8_t>(GetAstatus(p) != 0);
+    line.xflag = static_cast<int8_t>(GetXstatus(p) != 0);
+    Disassemble(image, size, &p, 1, line.text);
   }
 
   set_aflag(a);
@@ -173,8 +196,8 @@ int LineOpcode(const CodeView& view, const Rom& rom, int line) {
   return rom.RomImage[offset];
 }
 
-void FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine) {
-  if (offset >= ImageSize(rom)) return;
+bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine) {
+  if (offset >= ImageSize(rom)) return false;
   const FlowRow* row = FlowRowOf(rom.RomImage[offset]);
   const bool returns = row && row->kind == FlowKind::Return;
   const int32_t old = view.CodeTop;
@@ -182,31 +205,43 @@ void FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int
   // The way back is the current top line, not the call's own address; it is recorded for
   // any instruction, before the target is known.
   if (asSubroutine == 1 && !returns) PushCall(view, view.CodeTop);
-  if (!row || !row->view) return;
+  if (!row || !row->view) return false;
 
   if (returns) {
     const int back = PopCall(view);
     if (back != -1) view.CodeTop = back;
     ClearSteps(view);
-    return;
+    return false;
   }
   uint32_t x = 0;
   // A cut-off instruction has no table to index, so X is not asked for.
   if (row->operand == FlowOperand::IndexedIndirect && FlowOperandInside(rom, offset, *row)) {
     const std::optional<uint32_t> asked = host.AskHexValue(Owner::CodeView, "Enter X Value", 4);
-    if (!asked) return;
+    if (!asked) return false;
     x = *asked;
   }
-  if (const std::optional<int64_t> target = FlowTarget(rom, offset, *row, x))
-    view.CodeTop = static_cast<int32_t>(*target);
+  const std::optional<int64_t> target = FlowTarget(rom, offset, *row, x);
+  if (target) view.CodeTop = static_cast<int32_t>(*target);
   if (view.CodeTop != old) ClearSteps(view);
+  return target.has_value();
+}
+
+bool FollowListingLine(CodeView& view, const Rom& rom, Host& host, int line, int asSubroutine) {
+  if (line < 0 || line >= kMaxCodeLines || view.LineTable[line].offset < 0) return false;
+  const CodeLine& followed = view.LineTable[line];
+  // Read before the follow: the refresh that shows the target rewrites the table.
+  const int a = followed.aflag;
+  const int x = followed.xflag;
+  if (!FollowLine(view, rom, host, static_cast<uint32_t>(followed.offset), asSubroutine)) return false;
+  // The target is decoded with the widths in force at the followed line, not with those
+  // left over from the top line; a width note at the target still wins.
+  set_aflag(a);
+  set_xflag(x);
+  return true;
 }
 
 CodeUpdate FollowSelectedLine(CodeView& view, const Rom& rom, Host& host, int asSubroutine) {
-  if (view.SelectedLine >= 0 && view.SelectedLine < kMaxCodeLines) {
-    const int32_t offset = view.LineTable[view.SelectedLine].offset;
-    if (offset >= 0) FollowLine(view, rom, host, static_cast<uint32_t>(offset), asSubroutine);
-  }
+  FollowListingLine(view, rom, host, view.SelectedLine, asSubroutine);
   CodeUpdate update = ClampAndRefresh(view, rom);
   ClearSteps(view);
   return update;
@@ -221,6 +256,7 @@ CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom) {
 
 void ClearCallTrace(CodeView& view) {
   if (view.CallTrace) view.CallTrace->Clear();
+  if (view.CallWidths) view.CallWidths->Clear();
 }
 
 CodeUpdate ToggleAWidth(CodeView& view, const Rom& rom, bool shownAs16) {
@@ -241,9 +277,9 @@ FlagStatus CurrentFlagStatus() { return {get_aflag() != 0, get_xflag() != 0}; }
 
 int FlagStatusResult(bool a8, bool x8) { return (a8 ? 1 : 0) | (x8 ? 2 : 0); }
 
-bool InsertFlagStatus(CodeView& view, const Rom& rom, int result, ShownWidths* shown) {
+bool InsertFlagStatus(CodeView& view, Rom& rom, int result, ShownWidths* shown) {
   if (result < 0) return false;
-  AddFlagChange(static_cast<uint32_t>(view.CodeTop), result & 1, (result & 2) / 2);
+  AddWidthNote(rom.History, static_cast<uint32_t>(view.CodeTop), result & 1, (result & 2) / 2);
   const ShownWidths widths = RefreshCodeLines(view, rom);
   if (shown) *shown = widths;
   return true;
@@ -283,7 +319,7 @@ bool RightClickFollow(CodeView& view, const Rom& rom, Host& host, int x, int y, 
   if (opcode < 0) return false;
   const FlowRow* row = FlowRowOf(static_cast<uint8_t>(opcode));
   const bool call = row && row->kind == FlowKind::Call;
-  FollowLine(view, rom, host, static_cast<uint32_t>(view.LineTable[line].offset), call ? 1 : 0);
+  FollowListingLine(view, rom, host, line, call ? 1 : 0);
   CodeUpdate result;
   result.thumb = ClampCodeTop(view, rom);
   view.HoverLine = -1;

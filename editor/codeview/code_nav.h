@@ -65,12 +65,20 @@ int LineOpcode(const CodeView& view, const Rom& rom, int line);
 // 1 the current CodeTop is first pushed on CallTrace (except for RTS and RTL). The indexed
 // indirect jumps ask for X through the host; Cancel stops with the view unchanged. Operands
 // and pointers outside the image leave the view where it is. Does not clamp or refresh.
-void FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine);
+// A return (RTS, RTL) goes back to the last CodeTop on CallTrace with the widths that top
+// line was listed with. True when the view went to a target the instruction names (not for
+// a return).
+bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine);
 
-// Commands 117 and 118: FollowLine on the selected line, then clamp and refresh.
+// FollowLine on listing line `line`; when the target is taken, aflag and xflag become the
+// widths the line was decoded with, so that the refresh lists the target with them.
+bool FollowListingLine(CodeView& view, const Rom& rom, Host& host, int line, int asSubroutine);
+
+// Commands 117 and 118: FollowListingLine on the selected line, then clamp and refresh.
 CodeUpdate FollowSelectedLine(CodeView& view, const Rom& rom, Host& host, int asSubroutine);
 
-// Command 119: back to the CodeTop last pushed on CallTrace, if any.
+// Command 119: back to the CodeTop last pushed on CallTrace, if any, with the widths it was
+// listed with.
 CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom);
 
 // Command 120: empties CallTrace; nothing is redrawn.
@@ -89,9 +97,9 @@ struct FlagStatus {
 };
 FlagStatus CurrentFlagStatus();
 int FlagStatusResult(bool a8, bool x8);
-// Adds the width note the dialog gave for the top line and recomputes the listing; returns
-// false (and adds nothing) for Cancel.
-bool InsertFlagStatus(CodeView& view, const Rom& rom, int result, ShownWidths* shown);
+// Adds the width note the dialog gave for the top line (one undo step) and recomputes the
+// listing; returns false (and adds nothing) for Cancel.
+bool InsertFlagStatus(CodeView& view, Rom& rom, int result, ShownWidths* shown);
 
 // The pointer moved to (x, y): which cursor to set and which line strips to repaint.
 enum class CursorChange { Unchanged, Hand, Arrow };

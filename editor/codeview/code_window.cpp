@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,7 +36,7 @@ const QColor kBackground(255, 255, 255);
 }  // namespace
 
 CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_code(code), m_rom(rom), m_host(host), m_handCursor(HandCursor()) {
+    : QWidget(owner, Qt::Window), m_code(code), m_rom(rom), m_host(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Code"));
   setMouseTracking(true);
@@ -48,14 +49,21 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   m_scrollBar->setObjectName(QStringLiteral("0"));
   m_scrollBar->setFocusPolicy(Qt::NoFocus);
   m_scrollBar->setRange(0, 100);
+  // The smallest page: the thumb keeps its least length, as on a bar of 101 positions
+  // without a page, so that there is trough to click above and below it at every position.
+  m_scrollBar->setPageStep(1);
   m_scrollBar->setValue(0);
+
+  m_editor = new LineEditor(m_code, this);
+  m_editor->hide();
+
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &CodeWindow::OnScrollValueChanged);
   m_scrollBar->installEventFilter(this);
-
-  m_editor = new LineEditor(m_code, this);
   connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
+  connect(m_editor, &LineEditor::escapePressed, this, &CodeWindow::OnEditorEscape);
+  connect(m_editor, &LineEditor::moveRequested, this, &CodeWindow::OnEditorMove);
   connect(m_editor, &LineEditor::commandKeyReleased, this, &CodeWindow::HandleCommand);
   m_editor->installEventFilter(this);
 
@@ -71,11 +79,15 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
 
   m_code.StepHistory = std::make_unique<ByteStack>();
   m_code.CallTrace = std::make_unique<IntStack>();
-  // The pointer is over no line of a new window.
+  m_code.CallWidths = std::make_unique<ByteStack>();
+  // The pointer is over no line of a new window, and no field is being edited in it.
   m_code.HoverLine = -1;
+  m_code.EditColumn = kColumnNone;
   m_code.VisibleLines = kCreationHeight / kCodeLineHeight;
   ShowWidths(RefreshCodeLines(m_code, m_rom));
   resize(600, kCreationHeight);
+  // The keys scroll the listing as soon as the window is active.
+  setFocus();
 }
 
 CodeWindow::~CodeWindow() { TearDown(); }
@@ -88,6 +100,7 @@ void CodeWindow::TearDown() {
   // CodeTop and the line table stay for the next opening; the histories do not.
   m_code.StepHistory.reset();
   m_code.CallTrace.reset();
+  m_code.CallWidths.reset();
 }
 
 void CodeWindow::closeEvent(QCloseEvent* event) {
@@ -106,8 +119,16 @@ void CodeWindow::Show(const CodeUpdate& update) {
     m_thumb = update.thumb;
     m_scrollBar->setValue(update.thumb);
   }
-  ShowWidths(update.widths);
+  ShowLines(update.widths);
+}
+
+void CodeWindow::ShowLines(ShownWidths widths) {
+  ShowWidths(widths);
   RepaintCodeView();
+  RefillLineEditor();
+  // The line under a pointer that has not moved may have become followable or stopped being.
+  const QPoint at = m_pointer.value_or(QPoint(-1, -1));
+  ApplyHover(UpdateHover(m_code, m_rom, at.x(), at.y()));
 }
 
 void CodeWindow::RepaintCodeView() { update(QRect(0, 0, width() - kCodeRightMargin, height())); }
@@ -129,35 +150,27 @@ void CodeWindow::HandleCommand(Command command) {
       break;
     case Command::FollowJump:
       Show(FollowSelectedLine(view, rom, m_host, 0));
-      PlaceLineEditor();
       break;
     case Command::FollowSubroutine:
       Show(FollowSelectedLine(view, rom, m_host, 1));
-      PlaceLineEditor();
       break;
     case Command::ReturnFromSubroutine:
       Show(ReturnFromSubroutine(view, rom));
-      PlaceLineEditor();
       break;
     case Command::ClearCallTrace:
       ClearCallTrace(view);
       break;
     case Command::IncrementCode:
       Show(IncrementCode(view, rom));
-      PlaceLineEditor();
       break;
     case Command::DecrementCode:
       Show(DecrementCode(view, rom));
-      PlaceLineEditor();
       break;
     case Command::InsertFlagStatus: {
       const FlagStatus now = CurrentFlagStatus();
       FlagStatusDialog dialog(now.a8, now.x8, this);
       ShownWidths widths;
-      if (InsertFlagStatus(view, rom, dialog.exec(), &widths)) {
-        ShowWidths(widths);
-        RepaintCodeView();
-      }
+      if (InsertFlagStatus(view, m_rom, dialog.exec(), &widths)) ShowLines(widths);
       break;
     }
     default:
@@ -168,28 +181,18 @@ void CodeWindow::HandleCommand(Command command) {
 int CodeWindow::GoTo(uint32_t offset) {
   ShownWidths widths;
   if (CodeViewGoTo(m_code, m_rom, offset, &widths) != 0) return -1;
-  ShowWidths(widths);
   // The go-to and the searches run while another window is active (the frame, a dialog's
-  // owner): focusing alone would leave the view behind it, so it comes forward first.
+  // owner): focusing alone would leave the view behind it, so it comes forward first, and
+  // the keyboard goes to the editor where it shows.
   raise();
   activateWindow();
   setFocus();
-  RepaintCodeView();
-  PlaceLineEditor();
+  ShowLines(widths);
+  if (m_editor->isVisible()) m_editor->setFocus();
   return 0;
 }
 
-void CodeWindow::RefreshLines() {
-  ShowWidths(RefreshCodeLines(m_code, m_rom));
-  RepaintCodeView();
-  // An editor the user has not typed into shows the field as it now reads.
-  if (!m_editor->isModified()) PlaceLineEditor();
-}
-
-void CodeWindow::ImageChanged() {
-  ShowWidths(RefreshCodeLines(m_code, m_rom));
-  RepaintCodeView();
-}
+void CodeWindow::RefreshLines() { ShowLines(RefreshCodeLines(m_code, m_rom)); }
 
 void CodeWindow::OnScrollAction(int action) {
   const ScrollRequest request = ScrollRequestFor(action);
@@ -197,9 +200,7 @@ void CodeWindow::OnScrollAction(int action) {
   // Inside the action the bar takes its final value from the slider position.
   m_thumb = update.thumb;
   m_scrollBar->setSliderPosition(update.thumb);
-  ShowWidths(update.widths);
-  RepaintCodeView();
-  PlaceLineEditor();
+  ShowLines(update.widths);
 }
 
 void CodeWindow::ScrollByWheel(QWheelEvent* event) {
@@ -209,13 +210,20 @@ void CodeWindow::ScrollByWheel(QWheelEvent* event) {
   // opposite notch step back exactly.
   const int notches = m_wheel.Take(event);
   const ScrollRequest request = notches > 0 ? ScrollRequest::LineUp : ScrollRequest::LineDown;
-  for (int i = 0; i < std::abs(notches) * kWheelLines; ++i) {
-    Show(ScrollCode(m_code, m_rom, request));
-    PlaceLineEditor();
-  }
+  for (int i = 0; i < std::abs(notches) * kWheelLines; ++i) Show(ScrollCode(m_code, m_rom, request));
 }
 
 void CodeWindow::wheelEvent(QWheelEvent* event) { ScrollByWheel(event); }
+
+void CodeWindow::keyPressEvent(QKeyEvent* event) {
+  const std::optional<ScrollRequest> request = ScrollRequestForKey(event);
+  if (!request) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  Show(ScrollCode(m_code, m_rom, *request));
+}
 
 bool CodeWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == m_scrollBar || watched == m_editor) && event->type() == QEvent::Wheel) {
@@ -225,10 +233,7 @@ bool CodeWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CodeWindow::OnSliderReleased() {
-  Show(ScrollCode(m_code, m_rom, ScrollRequest::ThumbPosition));
-  PlaceLineEditor();
-}
+void CodeWindow::OnSliderReleased() { Show(ScrollCode(m_code, m_rom, ScrollRequest::ThumbPosition)); }
 
 void CodeWindow::OnScrollValueChanged(int value) {
   // The bar's "Scroll here" sets a value without a scroll action; like a released thumb, it
@@ -248,37 +253,54 @@ void CodeWindow::OnEnter(const QString& text) {
     case CommitResult::Written:
       break;
   }
-  ShowWidths(widths);
-  if (m_code.EditColumn == kColumnNone)
-    HideLineEditor();
-  else
-    PlaceLineEditor();
+  ShowLines(widths);
+}
+
+void CodeWindow::OnEditorEscape() {
+  CancelLineEditor(m_code);
+  HideLineEditor();
   RepaintCodeView();
 }
 
-void CodeWindow::PlaceLineEditor() {
-  const CodeView& view = m_code;
-  if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return;
-  if (!SelectedLineEditable(view, m_rom)) {
-    // A go-to near the end left the selected line past the image; the editor comes back
-    // when a move brings an instruction under it again.
+void CodeWindow::OnEditorMove(int step) { Show(MoveLineEditor(m_code, m_rom, step)); }
+
+void CodeWindow::RefillLineEditor() {
+  const EditorPlacement placement = LineEditorPlacement(m_code, m_rom);
+  if (!placement.shown) {
     HideLineEditor();
-    RepaintCodeView();
     return;
   }
-  m_editor->setFocus();
-  m_editor->setText(QString::fromLatin1(SelectedField(view)));
+  m_editor->setText(QString::fromLatin1(placement.text));
   m_editor->selectAll();
-  const EditorSpan span = kEditorSpans[view.EditColumn];
-  m_editor->setGeometry(span.x, kCodeLineHeight * view.SelectedLine, span.width, kEditorHeight);
+  m_editor->setGeometry(placement.x, placement.y, placement.width, placement.height);
   m_editor->UpdateTextColour();
-  RepaintCodeView();
+  m_editor->show();
+  // The Code view's own keyboard passes to its editor when the editor comes back; the
+  // keyboard of another window is never taken.
+  if (isActiveWindow() && focusWidget() == this) m_editor->setFocus();
 }
 
 void CodeWindow::HideLineEditor() {
   m_editor->setGeometry(0, 0, 0, 0);
-  // The field is gone, so typing must not go on into it.
-  setFocus();
+  m_editor->hide();
+  // The field is gone, so typing must not go on into it: the keys scroll the listing again.
+  if (focusWidget() == m_editor || !focusWidget()) setFocus();
+}
+
+QCursor CodeWindow::HandCursorForScreen() {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio != m_handCursorRatio) {
+    m_handCursor = HandCursor(ratio);
+    m_handCursorRatio = ratio;
+  }
+  return m_handCursor;
+}
+
+void CodeWindow::ApplyHover(const HoverUpdate& hover) {
+  if (hover.cursor == CursorChange::Hand) setCursor(HandCursorForScreen());
+  if (hover.cursor == CursorChange::Arrow) setCursor(Qt::ArrowCursor);
+  RepaintLine(hover.oldLine);
+  RepaintLine(hover.newLine);
 }
 
 void CodeWindow::PlaceScrollBar() {
@@ -291,8 +313,7 @@ void CodeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceScrollBar();
   m_code.VisibleLines = height() / kCodeLineHeight;
-  ShowWidths(RefreshCodeLines(m_code, m_rom));
-  RepaintCodeView();
+  ShowLines(RefreshCodeLines(m_code, m_rom));
 }
 
 void CodeWindow::focusInEvent(QFocusEvent* event) {
@@ -334,11 +355,14 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
 
 void CodeWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  const HoverUpdate hover = UpdateHover(m_code, m_rom, at.x(), at.y());
-  if (hover.cursor == CursorChange::Hand) setCursor(m_handCursor);
-  if (hover.cursor == CursorChange::Arrow) setCursor(Qt::ArrowCursor);
-  RepaintLine(hover.oldLine);
-  RepaintLine(hover.newLine);
+  m_pointer = at;
+  ApplyHover(UpdateHover(m_code, m_rom, at.x(), at.y()));
+}
+
+void CodeWindow::leaveEvent(QEvent* event) {
+  // The hover line stays until the pointer comes back or the lines change.
+  m_pointer.reset();
+  QWidget::leaveEvent(event);
 }
 
 void CodeWindow::mousePressEvent(QMouseEvent* event) {
@@ -346,18 +370,15 @@ void CodeWindow::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     if (!SelectCodeField(view, m_rom, at.x(), at.y())) return;
-    if (view.EditColumn != kColumnNone) {
-      PlaceLineEditor();
-    } else {
-      HideLineEditor();
-      RepaintCodeView();
-    }
+    RefillLineEditor();
+    // A click on a field is the user's choice to type there.
+    if (m_editor->isVisible()) m_editor->setFocus();
+    RepaintCodeView();
   } else if (event->button() == Qt::RightButton) {
     CodeUpdate update;
     if (!RightClickFollow(view, m_rom, m_host, at.x(), at.y(), &update)) return;
     setCursor(Qt::ArrowCursor);
     Show(update);
-    PlaceLineEditor();
   }
 }
 

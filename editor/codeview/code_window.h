@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "codeview/code_nav.h"
@@ -46,11 +47,9 @@ class CodeWindow : public QWidget {
   int GoTo(uint32_t offset);
 
   // Recomputes the lines from the same CodeTop, as after a label was added, changed or
-  // removed; the step history and the call trace are left as they are.
+  // removed or the Data view typed over the image; the step history and the call trace are
+  // left as they are. The keyboard stays where it is.
   void RefreshLines();
-  // The image changed under the listing (the Data view typed over it): the lines are
-  // decoded again; the line editor is left as it is.
-  void ImageChanged();
 
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   LineEditor* Editor() const { return m_editor; }
@@ -60,7 +59,9 @@ class CodeWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Takes the wheel events of the scroll bar and the line editor: a notch there scrolls by
@@ -73,12 +74,21 @@ class CodeWindow : public QWidget {
   void OnSliderReleased();
   void OnScrollValueChanged(int value);
   void OnEnter(const QString& text);
+  void OnEditorEscape();
+  void OnEditorMove(int step);
+  // After every operation that recomputed the lines: the thumb (unless unchanged), then
+  // ShowLines.
   void Show(const CodeUpdate& update);
+  // The widths in the Edit menu and the toolbar, the listing repainted, the line editor
+  // refilled from the line now under it and the hover taken again where the pointer rests.
+  void ShowLines(ShownWidths widths);
   void ShowWidths(ShownWidths widths);
   void RepaintCodeView();
   void RepaintLine(int line);
-  void PlaceLineEditor();
+  void RefillLineEditor();
   void HideLineEditor();
+  void ApplyHover(const HoverUpdate& hover);
+  QCursor HandCursorForScreen();
   void PlaceScrollBar();
   void TearDown();
 
@@ -88,6 +98,10 @@ class CodeWindow : public QWidget {
   QScrollBar* m_scrollBar;
   LineEditor* m_editor;
   QCursor m_handCursor;
+  qreal m_handCursorRatio = 0;  // the device pixel ratio m_handCursor was drawn for
+  // Where the pointer rests over the listing, for the hover after the lines change; none
+  // once it has left the window.
+  std::optional<QPoint> m_pointer;
   ShownWidths m_shown;
   int m_thumb = 0;  // the scroll-bar position the listing was last shown with
   WheelNotches m_wheel;

@@ -4,21 +4,12 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 #include "codeview/code_nav.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
-namespace {
-
-QRadioButton* Radio(const QString& text, const char* id, QRect rect, QWidget* parent) {
-  auto* radio = new QRadioButton(text, parent);
-  radio->setObjectName(QString::fromLatin1(id));
-  radio->setGeometry(rect);
-  return radio;
-}
-
-}  // namespace
 
 FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(owner) {
   CreateWidgets(a8, x8);
@@ -27,25 +18,32 @@ FlagStatusDialog::FlagStatusDialog(bool a8, bool x8, QWidget* owner) : QDialog(o
 
 void FlagStatusDialog::CreateWidgets(bool a8, bool x8) {
   setWindowTitle(QStringLiteral("Flag Status"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
-  setFixedSize(DialogUnits(0, 0, 155, 65).size());
+  setFont(DialogFont());
   ApplyDialogGrey(this);
 
   auto* aBox = new QGroupBox(QStringLiteral("A Status"), this);
   aBox->setGeometry(DialogUnits(7, 3, 78, 25));
   auto* xBox = new QGroupBox(QStringLiteral("X Status"), this);
   xBox->setGeometry(DialogUnits(7, 32, 78, 25));
-  m_a8 = Radio(QStringLiteral("8-Bits"), "101", DialogUnits(12, 13, 34, 12), this);
-  m_a16 = Radio(QStringLiteral("16-Bits"), "102", DialogUnits(46, 13, 37, 12), this);
-  m_x8 = Radio(QStringLiteral("8-Bits"), "103", DialogUnits(12, 41, 33, 12), this);
-  m_x16 = Radio(QStringLiteral("16-Bits"), "104", DialogUnits(46, 41, 35, 12), this);
-  m_ok = new QPushButton(QStringLiteral("Ok"), this);
-  m_ok->setObjectName(QStringLiteral("1"));
-  m_ok->setGeometry(DialogUnits(100, 8, 50, 14));
+  m_a8 = DialogRadio("8-Bits", "101", DialogUnits(12, 13, 34, 12), this);
+  m_a16 = DialogRadio("16-Bits", "102", DialogUnits(46, 13, 37, 12), this);
+  m_x8 = DialogRadio("8-Bits", "103", DialogUnits(12, 41, 33, 12), this);
+  m_x16 = DialogRadio("16-Bits", "104", DialogUnits(46, 41, 35, 12), this);
+  m_ok = DialogButton("Ok", "1", DialogUnits(100, 8, 50, 14), this);
   m_ok->setDefault(true);
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("2"));
-  m_cancel->setGeometry(DialogUnits(100, 26, 50, 14));
+  m_cancel = DialogButton("Cancel", "2", DialogUnits(100, 26, 50, 14), this);
+  // A radio that grew to its text pushes its neighbour right, the neighbour widens its box
+  // and the box the buttons, so that every text shows whole.
+  const int gap = DialogUnits(0, 0, 2, 0).width();
+  for (auto [box, narrow, wide] : {std::tuple{aBox, m_a8, m_a16}, std::tuple{xBox, m_x8, m_x16}}) {
+    KeepRightOf(wide, narrow, gap);
+    WidenToHold(box, wide, gap);
+    KeepRightOf(m_ok, box, 2 * gap);
+    KeepRightOf(m_cancel, box, 2 * gap);
+  }
+  FixDialogSize(this, DialogUnits(0, 0, 155, 65).size());
 
   // Each pair of radio buttons is a group of its own.
   auto* aGroup = new QButtonGroup(this);

@@ -67,7 +67,8 @@ CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text)
       // The name is taken as typed, a trailing colon included; a taken name or a full table
       // leaves everything as it was.
       const std::string name = text.substr(0, kLabelFieldChars);
-      AddLGLabel(name.c_str(), addr2snes(static_cast<uint32_t>(offset)));
+      const uint32_t address = addr2snes(static_cast<uint32_t>(offset));
+      ChangeLabels(rom.History, [&] { AddLGLabel(name.c_str(), address); });
       return CommitResult::Written;
     }
     case kColumnBytes: {
@@ -113,6 +114,44 @@ CommitResult EnterLineEditor(CodeView& view, Rom& rom, const std::string& text, 
     if (shown) *shown = widths;
   }
   return result;
+}
+
+void CancelLineEditor(CodeView& view) { view.EditColumn = kColumnNone; }
+
+CodeUpdate MoveLineEditor(CodeView& view, const Rom& rom, int step) {
+  const int lastLine = std::max(0, std::min(view.VisibleLines, kMaxCodeLines) - 1);
+  const int target = view.SelectedLine + (step < 0 ? -1 : 1);
+  if (view.EditColumn != kColumnNone) {
+    if (target < 0) {
+      view.SelectedLine = 0;
+      return ScrollCode(view, rom, ScrollRequest::LineUp);
+    }
+    if (target > lastLine) {
+      // A line left below the view by a smaller window comes back to its last line.
+      const bool down = step > 0;
+      view.SelectedLine = lastLine;
+      if (down) return ScrollCode(view, rom, ScrollRequest::LineDown);
+    } else if (LineOpcode(view, rom, target) >= 0) {
+      view.SelectedLine = target;
+    }
+  }
+  CodeUpdate update;
+  update.widths = RefreshCodeLines(view, rom);
+  return update;
+}
+
+EditorPlacement LineEditorPlacement(const CodeView& view, const Rom& rom) {
+  EditorPlacement placement;
+  if (view.EditColumn < kColumnLabel || view.EditColumn > kColumnInstruction) return placement;
+  if (!SelectedLineEditable(view, rom)) return placement;
+  const EditorSpan span = kEditorSpans[view.EditColumn];
+  placement.shown = true;
+  placement.text = SelectedField(view);
+  placement.x = span.x;
+  placement.y = kCodeLineHeight * view.SelectedLine;
+  placement.width = span.width;
+  placement.height = kEditorHeight;
+  return placement;
 }
 
 }  // namespace corvedit

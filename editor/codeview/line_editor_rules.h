@@ -48,7 +48,8 @@ enum class CommitResult {
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
 // (0xFF for a pair with another character); the instruction column writes the assembled
-// bytes. Only the bytes produced are written, and only those inside the image.
+// bytes. Only the bytes produced are written, and only those inside the image. A commit is
+// one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most
@@ -58,5 +59,29 @@ ShownWidths AdvanceLineEditor(CodeView& view, const Rom& rom);
 
 // Enter in the editor: commit, and advance after a commit that took effect.
 CommitResult EnterLineEditor(CodeView& view, Rom& rom, const std::string& text, ShownWidths* shown);
+
+// Escape in the editor: it goes without writing, and stays away until a field is clicked.
+void CancelLineEditor(CodeView& view);
+
+// Up (-1) and Down (+1) in the editor: it moves to the same field of the previous or next
+// line without writing. At the first or last visible line the listing scrolls by one line as
+// the scroll bar's line requests do, and the editor stays on that line. It does not move onto
+// a line with nothing to edit.
+CodeUpdate MoveLineEditor(CodeView& view, const Rom& rom, int step);
+
+// Where the editor stands once the lines were recomputed: over the field of the selected
+// line in EditColumn, filled with that field's text as the line now reads, fully selected.
+// Hidden without a column or while the line under it is empty (EditColumn is kept, so the
+// editor comes back when a move brings an instruction under it). Whatever was typed and not
+// committed is dropped: the editor never shows text that is not the line's.
+struct EditorPlacement {
+  bool shown = false;
+  std::string text;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+EditorPlacement LineEditorPlacement(const CodeView& view, const Rom& rom);
 
 }  // namespace corvedit

@@ -5,6 +5,7 @@
 #include "codeview/code_geometry.h"
 #include "model/code_state.h"
 #include "codeview/line_editor_rules.h"
+#include "model/command_table.h"
 #include "widgets/listing_font.h"
 
 namespace corvedit {
@@ -24,7 +25,57 @@ void LineEditor::UpdateTextColour() {
   setPalette(colours);
 }
 
+namespace {
+
+bool IsAcceleratorOf(const QKeyEvent* key, Command command) {
+  const CommandInfo* info = FindCommand(command);
+  return info && info->shortcut[0] &&
+         QKeySequence(QString::fromLatin1(info->shortcut)) == QKeySequence(key->keyCombination());
+}
+
+// The field's undo and redo keys: the platform's, and the frame's Undo and Redo accelerators
+// (the platform may not count Ctrl+Y as a text field's redo).
+enum class FieldStep { None, Undo, Redo };
+
+FieldStep FieldStepOf(const QKeyEvent* key) {
+  if (key->matches(QKeySequence::Undo) || IsAcceleratorOf(key, Command::Undo)) return FieldStep::Undo;
+  if (key->matches(QKeySequence::Redo) || IsAcceleratorOf(key, Command::Redo) ||
+      IsAcceleratorOf(key, Command::RedoShiftZ))
+    return FieldStep::Redo;
+  return FieldStep::None;
+}
+
+}  // namespace
+
+bool LineEditor::event(QEvent* event) {
+  // The field claims its undo and redo keys before the frame's accelerators see them while it
+  // has typing of its own to undo or redo. Otherwise it lets them through, as right after Enter
+  // put a commit into effect and refilled it: Ctrl+Z then takes the commit back.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const FieldStep step = FieldStepOf(key);
+    if (step != FieldStep::None) {
+      const bool own = step == FieldStep::Undo ? isUndoAvailable() : isRedoAvailable();
+      event->setAccepted(own);
+      return own;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void LineEditor::keyPressEvent(QKeyEvent* event) {
+  switch (FieldStepOf(event)) {
+    case FieldStep::Undo:
+      undo();
+      event->accept();
+      return;
+    case FieldStep::Redo:
+      redo();
+      event->accept();
+      return;
+    case FieldStep::None:
+      break;
+  }
   // Ctrl and Meta combinations are the editing shortcuts, not typing (Ctrl+Alt is AltGr on
   // some keyboards, which types).
   const Qt::KeyboardModifiers mods = event->modifiers();
@@ -37,7 +88,25 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit enterPressed(text());
+  const bool plain = (mods & ~Qt::KeypadModifier) == Qt::NoModifier;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit enterPressed(text());
+      break;
+    case Qt::Key_Escape:
+      event->accept();
+      emit escapePressed();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!plain) break;
+      event->accept();
+      emit moveRequested(event->key() == Qt::Key_Up ? -1 : 1);
+      return;
+    default:
+      break;
+  }
   QLineEdit::keyPressEvent(event);
 }
 

@@ -23,6 +23,12 @@ bool CaretInView(const DataView& view) {
   return d >= 0 && d <= RowSpan(view) - 1;
 }
 
+// A typed byte joins the run of typing before it, if the caret has not been moved since.
+void WriteTyped(DataView& view, Rom& rom, uint32_t at, uint8_t value) {
+  WriteImage(rom, at, &value, 1, view.TypingRun ? WriteMode::MoreTyping : WriteMode::NewTyping);
+  view.TypingRun = 1;
+}
+
 // The caret moves on by one byte, but never past the view's last byte.
 void AdvanceCaret(DataView& view) {
   if (view.DataCaret < view.DataSize - 1) ++view.DataCaret;
@@ -72,6 +78,7 @@ DataUpdate MoveDataCaret(DataView& view, DataKey key) {
   }
   const int32_t old = view.DataCaret;
   const int64_t last = std::max(view.DataSize - 1, 0);
+  if (key != DataKey::Other) view.TypingRun = 0;
   view.DataCaret = static_cast<int32_t>(std::clamp<int64_t>(int64_t{old} + step, 0, last));
 
   DataUpdate update;
@@ -102,19 +109,33 @@ bool TypeDataChar(DataView& view, Rom& rom, char32_t c) {
       value = static_cast<uint8_t>((old & 0xF0) | digit);
       view.CaretNibble = 0;
     }
-    WriteImage(rom, at, &value, 1);
+    WriteTyped(view, rom, at, value);
     if (view.CaretNibble == 0) AdvanceCaret(view);
     return true;
   }
   if (view.CaretInText == 1) {
     const int code = UnicodeToWindows1252(c);
     if (code < 0) return false;
-    const auto value = static_cast<uint8_t>(code);
-    WriteImage(rom, at, &value, 1);
+    WriteTyped(view, rom, at, static_cast<uint8_t>(code));
     AdvanceCaret(view);
     return true;
   }
   return false;
+}
+
+void EndDataTyping(DataView& view) { view.TypingRun = 0; }
+
+DataUpdate ShowRestoredByte(DataView& view, uint32_t offset) {
+  view.TypingRun = 0;
+  DataUpdate update;
+  update.repaint = true;
+  const int64_t d = int64_t{offset} - view.DataTop;
+  if (offset < static_cast<uint32_t>(std::max(view.DataSize, 0)) && (d < 0 || d > RowSpan(view) - 1)) {
+    view.DataCaret = static_cast<int32_t>(offset);
+    view.DataTop = view.DataCaret & ~0xF;
+    update.thumb = KeepDataTopInRange(view);
+  }
+  return update;
 }
 
 DataUpdate ScrollData(DataView& view, ScrollRequest request, int thumb) {
@@ -167,12 +188,14 @@ bool ClickData(DataView& view, int x, int y) {
   } else {
     return false;
   }
+  view.TypingRun = 0;
   view.DataCaret = static_cast<int32_t>(std::min<int64_t>(caret, std::max(view.DataSize - 1, 0)));
   return true;
 }
 
 int DataViewGoTo(DataView& view, const Rom& rom, uint32_t offset) {
   if (offset >= ImageSize(rom)) return -1;
+  view.TypingRun = 0;
   view.DataCaret = static_cast<int32_t>(offset);
   view.DataTop = static_cast<int32_t>(offset & ~uint32_t{0xF});
   return 0;

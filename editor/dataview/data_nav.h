@@ -44,8 +44,17 @@ DataUpdate MoveDataCaret(DataView& view, DataKey key);
 // as 8, 9, 13 and 27). In the hex column a hex digit goes into the caret byte's high or low
 // nibble; in the character column the character's Windows-1252 code replaces the byte.
 // Other characters, and characters the code page lacks, change nothing. Returns whether the
-// image was written.
+// image was written. Bytes typed one after the other make one undo step; the run ends when
+// the caret is moved, clicked or sent elsewhere, or the view loses the keyboard.
 bool TypeDataChar(DataView& view, Rom& rom, char32_t c);
+
+// The view lost the keyboard to another window: the next byte typed begins a new undo step.
+void EndDataTyping(DataView& view);
+
+// After an Undo or Redo restored bytes from file offset `offset` on: a caret whose view does
+// not show that byte moves onto it, with its row brought to the top (kept in range); the rows
+// are painted again either way.
+DataUpdate ShowRestoredByte(DataView& view, uint32_t offset);
 
 // One scroll-bar request. `thumb` is the position held during ThumbTrack (0..100); the bar
 // then stays where it is held. Scrolling never moves the caret.

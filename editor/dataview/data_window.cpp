@@ -102,6 +102,8 @@ int DataWindow::GoTo(uint32_t offset) {
   return 0;
 }
 
+void DataWindow::ShowRestored(uint32_t offset) { Show(ShowRestoredByte(m_view, offset)); }
+
 void DataWindow::ShowThumb(int thumb) {
   m_thumb = thumb;
   m_scrollBar->setValue(thumb);
@@ -213,6 +215,8 @@ void DataWindow::focusInEvent(QFocusEvent* event) {
 
 void DataWindow::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  // Another window took the keyboard; a menu opening over the view did not.
+  if (event->reason() != Qt::PopupFocusReason) EndDataTyping(m_view);
   update(m_caretRect);
 }
 

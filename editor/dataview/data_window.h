@@ -27,6 +27,10 @@ class DataWindow : public QWidget {
   // go-to and the search): 0, or -1 when the offset is not below the image size.
   int GoTo(uint32_t offset);
 
+  // An Undo or Redo put back the bytes from `offset` on: they are painted, and the caret goes
+  // to the first of them when the view does not show it.
+  void ShowRestored(uint32_t offset);
+
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   // Where the caret is drawn, empty while it is not.
   QRect CaretRect() const { return m_caretRect; }

@@ -23,7 +23,8 @@ class UpperCase : public QValidator {
 
 }  // namespace
 
-AddLabelDialog::AddLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_host(host) {
+AddLabelDialog::AddLabelDialog(Host& host, EditHistory& history, QWidget* owner)
+    : QDialog(owner), m_host(host), m_history(history) {
   setWindowTitle(QStringLiteral("Add Label"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
@@ -59,8 +60,8 @@ void AddLabelDialog::OnAdd() {
   const LabelKind kind = m_long->isChecked()       ? LabelKind::Long
                          : m_absolute->isChecked() ? LabelKind::Absolute
                                                    : LabelKind::DirectPage;
-  if (AddLabelFromDialog(m_host, m_address->text().toLatin1().toStdString(), m_name->text().toLatin1().toStdString(),
-                         kind))
+  if (AddLabelFromDialog(m_host, m_history, m_address->text().toLatin1().toStdString(),
+                         m_name->text().toLatin1().toStdString(), kind))
     accept();
 }
 

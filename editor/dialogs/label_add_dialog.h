@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "common/host.h"
+#include "model/edit_history.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -15,7 +16,8 @@ class AddLabelDialog : public QDialog {
   Q_OBJECT
 
  public:
-  AddLabelDialog(Host& host, QWidget* owner);
+  // Label changes are recorded in `history`.
+  AddLabelDialog(Host& host, EditHistory& history, QWidget* owner);
 
   QLineEdit* AddressEdit() const { return m_address; }
   QLineEdit* NameEdit() const { return m_name; }
@@ -24,6 +26,7 @@ class AddLabelDialog : public QDialog {
   void OnAdd();
 
   Host& m_host;
+  EditHistory& m_history;
   QRadioButton* m_directPage;
   QRadioButton* m_absolute;
   QRadioButton* m_long;

@@ -48,7 +48,8 @@ void AppendNames(std::vector<std::string>& names, char** table, int count) {
 
 }  // namespace
 
-bool AddLabelFromDialog(Host& host, const std::string& addressText, const std::string& nameText, LabelKind kind) {
+bool AddLabelFromDialog(Host& host, EditHistory& history, const std::string& addressText, const std::string& nameText,
+                        LabelKind kind) {
   const std::string address = FieldText(addressText, kLabelAddressChars);
   const std::string name = FieldText(nameText, kLabelNameChars);
   if (name.empty()) {
@@ -59,17 +60,19 @@ bool AddLabelFromDialog(Host& host, const std::string& addressText, const std::s
   if (!ParseAddress(host, address, &value)) return false;
 
   int result = 0;
-  switch (kind) {
-    case LabelKind::Long:
-      result = AddLGLabel(name.c_str(), value);
-      break;
-    case LabelKind::Absolute:
-      result = AddABLabel(name.c_str(), static_cast<uint16_t>(value));
-      break;
-    case LabelKind::DirectPage:
-      result = AddDPLabel(name.c_str(), static_cast<uint8_t>(value));
-      break;
-  }
+  ChangeLabels(history, [&] {
+    switch (kind) {
+      case LabelKind::Long:
+        result = AddLGLabel(name.c_str(), value);
+        break;
+      case LabelKind::Absolute:
+        result = AddABLabel(name.c_str(), static_cast<uint16_t>(value));
+        break;
+      case LabelKind::DirectPage:
+        result = AddDPLabel(name.c_str(), static_cast<uint8_t>(value));
+        break;
+    }
+  });
   if (result == 2) {
     host.Message(Owner::Dialog, "Label table is full.", "Can't Add Label");
     return false;
@@ -98,13 +101,16 @@ std::string LabelValueText(const std::string& name) {
   return text;
 }
 
-bool ModifyLabelFromDialog(Host& host, const std::string& selectedName, const std::string& addressText) {
+bool ModifyLabelFromDialog(Host& host, EditHistory& history, const std::string& selectedName,
+                           const std::string& addressText) {
   uint32_t value = 0;
   if (!ParseAddress(host, FieldText(addressText, kLabelAddressChars), &value)) return false;
-  ModifyLabel(selectedName.c_str(), value);
+  ChangeLabels(history, [&] { ModifyLabel(selectedName.c_str(), value); });
   return true;
 }
 
-void DestroyLabelFromDialog(const std::string& selectedName) { KillLabel(selectedName.c_str()); }
+void DestroyLabelFromDialog(EditHistory& history, const std::string& selectedName) {
+  ChangeLabels(history, [&] { KillLabel(selectedName.c_str()); });
+}
 
 }  // namespace corvedit

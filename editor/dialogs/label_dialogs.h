@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "model/edit_history.h"
 
 namespace corvedit {
 
@@ -19,8 +20,10 @@ enum class LabelKind { DirectPage, Absolute, Long };
 
 // "ADD": checks the name, then the address, then adds the label of `kind` with as many bits
 // of the address as the kind holds. Every refusal shows its message and leaves the dialog
-// open; returns true when the label was added and the dialog closes.
-bool AddLabelFromDialog(Host& host, const std::string& addressText, const std::string& name, LabelKind kind);
+// open; returns true when the label was added (one undo step in `history`) and the dialog
+// closes.
+bool AddLabelFromDialog(Host& host, EditHistory& history, const std::string& addressText, const std::string& name,
+                        LabelKind kind);
 
 // Every label name, the direct-page names in table order, then the absolute, then the long
 // ones, sorted as the dialog's list shows them: without regard to case, ties in byte order.
@@ -33,9 +36,10 @@ std::string LabelValueText(const std::string& name);
 // "OK: Modify": checks the address text and gives the selected label the value (the engine
 // keeps as many bits as the label's kind holds). Returns false when a message was shown.
 // The dialog stays open either way; with nothing selected (an empty name) nothing changes.
-bool ModifyLabelFromDialog(Host& host, const std::string& selectedName, const std::string& addressText);
+bool ModifyLabelFromDialog(Host& host, EditHistory& history, const std::string& selectedName,
+                           const std::string& addressText);
 
 // "OK: Destroy": removes the selected label, without asking; nothing for an empty name.
-void DestroyLabelFromDialog(const std::string& selectedName);
+void DestroyLabelFromDialog(EditHistory& history, const std::string& selectedName);
 
 }  // namespace corvedit

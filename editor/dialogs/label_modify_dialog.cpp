@@ -34,7 +34,8 @@ class LabelFieldLimit : public QValidator {
   mutable int m_allowed;
 };
 
-ModifyLabelDialog::ModifyLabelDialog(Host& host, QWidget* owner) : QDialog(owner), m_host(host) {
+ModifyLabelDialog::ModifyLabelDialog(Host& host, EditHistory& history, QWidget* owner)
+    : QDialog(owner), m_host(host), m_history(history) {
   setWindowTitle(QStringLiteral("Destroy/Modify Label"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
@@ -84,11 +85,11 @@ void ModifyLabelDialog::ShowSelectedValue() {
 }
 
 void ModifyLabelDialog::OnModify() {
-  if (ModifyLabelFromDialog(m_host, SelectedName(), m_address->text().toLatin1().toStdString())) FillList();
+  if (ModifyLabelFromDialog(m_host, m_history, SelectedName(), m_address->text().toLatin1().toStdString())) FillList();
 }
 
 void ModifyLabelDialog::OnDestroy() {
-  DestroyLabelFromDialog(SelectedName());
+  DestroyLabelFromDialog(m_history, SelectedName());
   FillList();
 }
 

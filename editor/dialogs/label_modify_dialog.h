@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/host.h"
+#include "model/edit_history.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,7 +20,8 @@ class ModifyLabelDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ModifyLabelDialog(Host& host, QWidget* owner);
+  // Label changes are recorded in `history`.
+  ModifyLabelDialog(Host& host, EditHistory& history, QWidget* owner);
 
   QComboBox* List() const { return m_list; }
   QLineEdit* AddressEdit() const { return m_address; }
@@ -32,6 +34,7 @@ class ModifyLabelDialog : public QDialog {
   void OnDestroy();
 
   Host& m_host;
+  EditHistory& m_history;
   QComboBox* m_list;
   QLineEdit* m_address;
   LabelFieldLimit* m_addressLimit;

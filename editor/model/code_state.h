@@ -16,6 +16,11 @@ inline constexpr int kMaxCodeLines = 50;
 struct CodeLine {
   int32_t offset = 0;
   char text[CORVO_MAX_LINE] = {};
+  // The register widths the line was decoded with (1 = 8 bits, 0 = 16 bits): those the REP
+  // and SEP above it in the listing left, or the width note at its offset. A follow from the
+  // line decodes its target with them.
+  int8_t aflag = 1;
+  int8_t xflag = 1;
 };
 
 struct CodeView {
@@ -28,6 +33,9 @@ struct CodeView {
   // Created with the Code view window and freed with it.
   std::unique_ptr<ByteStack> StepHistory;
   std::unique_ptr<IntStack> CallTrace;
+  // Beside each CallTrace entry, the widths in force at that top line (bit 0 aflag, bit 1
+  // xflag), so that a return lists the caller as it was listed before the call.
+  std::unique_ptr<ByteStack> CallWidths;
 };
 
 // Back to offset 0: VisibleLines, CodeTop, SelectedLine and EditColumn 0, HoverLine -1, the

@@ -42,11 +42,15 @@ constexpr CommandInfo kCommands[] = {
     {C::Help,                 "&Help...",                          "",       20, "Help",                    true,  false, false},
     {C::Reference,            "65c816 &Reference...",              "",       -1, "",                        true,  false, false},
     {C::About,                "About...",                          "",       -1, "",                        true,  false, false},
+    {C::UndoChange,           "&Undo\tCtrl+Z",                     "",       -1, "",                        false, false, false},
+    {C::RedoChange,           "&Redo\tCtrl+Y",                     "",       -1, "",                        false, false, false},
+    {C::Redo,                 "",                                  "Ctrl+Y", -1, "",                        true,  false, false},
+    {C::RedoShiftZ,           "",                                  "Ctrl+Shift+Z", -1, "",                  true,  false, false},
     {C::AnalyzeWidths,        "Analyze &Widths",                   "",       -1, "",                        false, false, false},
 };
 
 constexpr int kFile[] = {101, 102, 103, 104, 106, kSeparator, 105};
-constexpr int kEdit[] = {110, 123, 124, kSeparator, 150};
+constexpr int kEdit[] = {110, 123, 124, kSeparator, 137, 138, kSeparator, 150};
 constexpr int kView[] = {114, kSeparator, 115, 116};
 constexpr int kGo[] = {111, 112, kSeparator, 113, kSeparator, 117, 118, 119, 120, kSeparator, 121, 122};
 constexpr int kLabels[] = {128, 129, 130};

@@ -20,7 +20,8 @@ struct CommandInfo {
                          // view enables it while it exists
 };
 
-// Every command the frame knows, including the accelerator-only ones (107-109, 125-127).
+// Every command the frame knows, including the accelerator-only ones (107-109, 125-127,
+// 139-140).
 std::span<const CommandInfo> CommandTable();
 const CommandInfo* FindCommand(Command command);
 // The commands of the table's codeView column: 110 and 117 to 124.

@@ -39,7 +39,14 @@ enum class Command : int {
   Help = 134,
   Reference = 135,
   About = 136,
-  // Commands of this program beyond the menu it started from, numbered apart from it.
+  // Undo and Redo, after the numbers of the menu resource. The menu items carry no keys of
+  // their own: Ctrl+Z stays on 107, and Ctrl+Y and Ctrl+Shift+Z are the accelerators 139 and
+  // 140, which stay live while the items are grayed so that the keys never type into a view.
+  UndoChange = 137,
+  RedoChange = 138,
+  Redo = 139,        // Ctrl+Y
+  RedoShiftZ = 140,  // Ctrl+Shift+Z
+  // Analyze Widths, numbered apart from the commands above.
   AnalyzeWidths = 150,
 };
 

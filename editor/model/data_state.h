@@ -14,6 +14,8 @@ struct DataView {
   int CaretInText = 0;    // 0: the caret is in the hex column; 1: in the character column
   int32_t DataRows = 0;   // whole 16-pixel rows the window shows
   int CaretHidden = 0;    // 1 while the caret is out of view
+  // 1 while the bytes typed since the caret last moved by other means make one undo step.
+  int TypingRun = 0;
 };
 
 // Everything back to 0; runs with ResetViews when a project is created or opened.

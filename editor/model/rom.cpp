@@ -10,11 +10,14 @@ std::optional<uint32_t> ReadImage(const Rom& rom, uint64_t offset, int count) {
   return value;
 }
 
-size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count) {
+size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count, WriteMode mode) {
   const uint64_t size = ImageSize(rom);
   if (offset >= size) return 0;
   const size_t written = static_cast<size_t>(std::min<uint64_t>(count, size - offset));
-  std::copy(bytes, bytes + written, rom.RomImage.begin() + static_cast<std::ptrdiff_t>(offset));
+  const auto at = rom.RomImage.begin() + static_cast<std::ptrdiff_t>(offset);
+  const std::vector<uint8_t> before(at, at + static_cast<std::ptrdiff_t>(written));
+  std::copy(bytes, bytes + written, at);
+  RecordImageChange(rom.History, static_cast<uint32_t>(offset), before.data(), bytes, written, mode);
   return written;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/edit_history.h"
+
 namespace corvedit {
 
 inline constexpr int kCopierHeaderSize = 512;
@@ -20,6 +22,7 @@ struct Rom {
   std::vector<uint8_t> CopierHeader;  // empty, or the file's first 512 bytes as read
   std::array<uint8_t, kRomHeaderSize> RomHeader{};  // the header position tried last
   int HiRomFlag = 0;                  // 0 LoROM, 1 HiROM
+  EditHistory History;                // the changes since the project was created or opened
 };
 
 // The bytes of the image that may be read: RomImage, bounded by RomSize.
@@ -32,7 +35,9 @@ inline uint32_t ImageSize(const Rom& rom) {
 std::optional<uint32_t> ReadImage(const Rom& rom, uint64_t offset, int count);
 
 // The one way the editor changes the image: writes `count` bytes from `offset` on, dropping
-// those that would fall past its end. Returns how many were written.
-size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count);
+// those that would fall past its end, and records the change in the history for Undo.
+// Returns how many were written.
+size_t WriteImage(Rom& rom, uint64_t offset, const uint8_t* bytes, size_t count,
+                  WriteMode mode = WriteMode::Step);
 
 }  // namespace corvedit

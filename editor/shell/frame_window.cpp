@@ -36,6 +36,8 @@ FrameWindow::FrameWindow(AppState& app, Host& host, const std::string& startupDi
   BuildActions();
   BuildMenu();
   BuildToolbar();
+  m_app.rom.History.changed = [this] { ShowHistoryState(); };
+  ShowHistoryState();
   setFixedSize(640, 70);
   move(0, 0);
 }
@@ -45,6 +47,7 @@ FrameWindow::~FrameWindow() {
   // the project window's going releases the project.
   CloseProject(m_session);
   CloseViews();
+  m_app.rom.History.changed = nullptr;
 }
 
 void FrameWindow::BuildActions() {
@@ -162,8 +165,17 @@ void FrameWindow::dispatch(Command command) {
     case Command::AnalyzeWidths:
       AnalyzeWidths();
       break;
+    case Command::Undo:
+    case Command::UndoChange:
+      UndoOrRedo(false);
+      break;
+    case Command::RedoChange:
+    case Command::Redo:
+    case Command::RedoShiftZ:
+      UndoOrRedo(true);
+      break;
     default:
-      // Ctrl+Z, Ctrl+X, Ctrl+C and the key-down of F2, F3 and F4 have no handler.
+      // Ctrl+X, Ctrl+C and the key-down of F2, F3 and F4 have no handler.
       break;
   }
 }
@@ -223,13 +235,13 @@ void FrameWindow::ForwardToCodeView(Command command) {
   if (auto* window = qobject_cast<corvedit::CodeWindow*>(CodeViewWindow())) window->HandleCommand(command);
 }
 void FrameWindow::RunAddLabelDialog() {
-  AddLabelDialog dialog(m_host, this);
+  AddLabelDialog dialog(m_host, m_app.rom.History, this);
   dialog.exec();
   RefreshCodeView();
 }
 
 void FrameWindow::RunModifyLabelDialog(Command) {
-  ModifyLabelDialog dialog(m_host, this);
+  ModifyLabelDialog dialog(m_host, m_app.rom.History, this);
   dialog.exec();
   RefreshCodeView();
 }
@@ -249,13 +261,28 @@ void FrameWindow::RefreshCodeView() {
   if (auto* window = qobject_cast<corvedit::CodeWindow*>(CodeViewWindow())) window->RefreshLines();
 }
 
+void FrameWindow::UndoOrRedo(bool redo) {
+  const std::optional<RestoredChange> restored = redo ? Redo(m_app.rom) : Undo(m_app.rom);
+  if (!restored) return;
+  // The listing is decoded again from the same top line in every case: bytes, labels and
+  // width notes all show in it.
+  RefreshCodeView();
+  if (restored->kind == StepKind::Image)
+    if (auto* data = qobject_cast<DataWindow*>(DataViewWindow())) data->ShowRestored(restored->offset);
+}
+
+void FrameWindow::ShowHistoryState() {
+  Action(Command::UndoChange)->setEnabled(CanUndo(m_app.rom.History));
+  Action(Command::RedoChange)->setEnabled(CanRedo(m_app.rom.History));
+}
+
 void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
 
 void FrameWindow::OpenDataView() {
   auto* window = new DataWindow(m_app.data, m_app.rom, this);
   // Typing over the image shows in the listing at once.
   connect(window, &DataWindow::imageWritten, this, [this] {
-    if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->ImageChanged();
+    if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->RefreshLines();
   });
   AdoptDataWindow(window);
   window->show();

@@ -90,6 +90,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void RefreshCodeView();
   // Command 150: the width analysis on the open project; an open Code view shows the notes.
   void AnalyzeWidths();
+  // Undo (redo false) or Redo, and the views showing what it put back.
+  void UndoOrRedo(bool redo);
+  // Undo and Redo grayed while there is nothing to undo or redo.
+  void ShowHistoryState();
   // Gives the keyboard back to the view a dialog has just shown something in.
   void ActivateShownView();
 

@@ -17,6 +17,8 @@ bool WriteAll(std::FILE* file, const void* data, size_t size) {
 // and enables the project commands, and the mapping plug-in is looked for.
 void CompleteProject(Session& s) {
   ResetViews(s.app);
+  // Nothing done before this project can be undone in it.
+  ClearHistory(s.app.rom.History);
   s.app.project.ProjectOpen = 1;
   s.shell.OpenProjectWindow();
   s.shell.SetProjectCommandsEnabled(true);
@@ -27,7 +29,7 @@ void CompleteProject(Session& s) {
 
 const std::vector<FileFilter>& RomFileFilters() {
   static const std::vector<FileFilter> filters = {
-      {"SNES Rom (*.smc;*.fig;*.swc)", "*.smc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}};
+      {"SNES Rom (*.smc;*.sfc;*.fig;*.swc)", "*.smc;*.sfc;*.fig;*.swc"}, {"All Files (*.*)", "*.*"}};
   return filters;
 }
 
@@ -180,6 +182,7 @@ void FreeProject(AppState& app) {
   if (!app.project.ProjectOpen) return;
   app.rom.RomImage = {};
   app.rom.CopierHeader = {};
+  ClearHistory(app.rom.History);
   app.project.ProjectOpen = 0;
 }
 

@@ -77,7 +77,7 @@ bool ReadProjectFile(std::FILE* file, std::string* romPath, const LabelBlockIo& 
 int ConfirmSaveProject(Session& s);
 int SaveProjectAs(Session& s);
 
-// Releases the ROM image and copier header and clears ProjectOpen.
+// Releases the ROM image and copier header, empties the undo history and clears ProjectOpen.
 void FreeProject(AppState& app);
 
 // The project window goes away (command 106, its close box, the question before a new

@@ -1,8 +1,11 @@
 #include "shell/qt_host.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "common/file_filters.h"
 #include "dialogs/hex_value_dialog.h"
@@ -45,20 +48,43 @@ Answer QtHost::Message(Owner owner, const std::string& text, const std::string& 
   }
 }
 
+namespace {
+
+constexpr char kFolderKey[] = "FileDialogs/Folder";
+
+QSettings UserSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "corvedit", "corvedit"); }
+
+}  // namespace
+
+QString QtHost::StartPath(const std::string& proposed) {
+  const QString name = QString::fromLocal8Bit(proposed.c_str());
+  if (!name.isEmpty() && QFileInfo(name).isAbsolute()) return name;
+  QString folder = UserSettings().value(kFolderKey).toString();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+void QtHost::RememberFolder(const QString& chosen) {
+  QSettings settings = UserSettings();
+  settings.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
+}
+
 std::optional<std::string> QtHost::OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
                                                 const std::string& proposed) {
-  QString name = QFileDialog::getOpenFileName(Window(owner), QString(), QString::fromLocal8Bit(proposed.c_str()),
+  QString name = QFileDialog::getOpenFileName(Window(owner), QString(), StartPath(proposed),
                                               QString::fromStdString(QtFilterString(filters)));
   if (name.isEmpty()) return std::nullopt;
+  RememberFolder(name);
   return name.toLocal8Bit().toStdString();
 }
 
 std::optional<std::string> QtHost::SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
                                                 const std::string& proposed) {
   // QFileDialog asks before overwriting and adds no suffix of its own.
-  QString name = QFileDialog::getSaveFileName(Window(owner), QString(), QString::fromLocal8Bit(proposed.c_str()),
+  QString name = QFileDialog::getSaveFileName(Window(owner), QString(), StartPath(proposed),
                                               QString::fromStdString(QtFilterString(filters)));
   if (name.isEmpty()) return std::nullopt;
+  RememberFolder(name);
   return name.toLocal8Bit().toStdString();
 }
 

@@ -1,10 +1,15 @@
 // The Host of the running program: Qt message boxes, file dialogs and the hex prompt.
+//
+// The file dialogs open in the folder of the last file chosen in any of them, kept between
+// runs in the user's settings (QSettings, "corvedit"), and in the home folder the first time
+// or when that folder is gone. A proposed name with a folder of its own opens there.
 #pragma once
 
 #include <functional>
 
 #include "common/host.h"
 
+class QString;
 class QWidget;
 
 namespace corvedit {
@@ -25,6 +30,10 @@ class QtHost : public Host {
 
  private:
   QWidget* Window(Owner owner) const;
+  // Where a file dialog starts for the proposed name.
+  static QString StartPath(const std::string& proposed);
+  // Keeps the folder of a chosen file for the next dialog, also in the next run.
+  static void RememberFolder(const QString& chosen);
   std::function<QWidget*(Owner)> m_window;
 };
 

@@ -63,6 +63,16 @@ void FitText(QWidget* control) {
   if (wanted > control->width()) control->resize(wanted, control->height());
 }
 
+void KeepRightOf(QWidget* control, const QWidget* left, int gap) {
+  const int x = left->geometry().right() + 1 + gap;
+  if (control->x() < x) control->move(x, control->y());
+}
+
+void WidenToHold(QWidget* box, const QWidget* control, int margin) {
+  const int right = control->geometry().right() + margin;
+  if (right > box->geometry().right()) box->resize(right - box->x() + 1, box->height());
+}
+
 void FixDialogSize(QDialog* dialog, QSize templateSize) {
   int right = templateSize.width();
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

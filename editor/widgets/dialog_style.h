@@ -47,6 +47,13 @@ QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignmen
 // control whose text would be cut grows to the right.
 void FitText(QWidget* control);
 
+// Moves `control` right so that it starts `gap` pixels after `left` ends, where a control
+// that grew to its text would otherwise run into it.
+void KeepRightOf(QWidget* control, const QWidget* left, int gap);
+
+// Widens `box` (a group box) to hold `control` with `margin` pixels to spare at its right.
+void WidenToHold(QWidget* box, const QWidget* control, int margin);
+
 // Fixes the dialog at the template's size, or wider when a control grew past its edge.
 void FixDialogSize(QDialog* dialog, QSize templateSize);
 

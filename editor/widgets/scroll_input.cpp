@@ -1,6 +1,7 @@
 #include "widgets/scroll_input.h"
 
 #include <QAbstractSlider>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 namespace corvedit {
@@ -24,6 +25,29 @@ ScrollRequest ScrollRequestFor(int action) {
     default:
       return ScrollRequest::Other;
   }
+}
+
+std::optional<ScrollRequest> ScrollRequestForKey(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Up:
+        return ScrollRequest::LineUp;
+      case Qt::Key_Down:
+        return ScrollRequest::LineDown;
+      case Qt::Key_PageUp:
+        return ScrollRequest::PageUp;
+      case Qt::Key_PageDown:
+        return ScrollRequest::PageDown;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (mods == Qt::ControlModifier) {
+    if (event->key() == Qt::Key_Home) return ScrollRequest::Top;
+    if (event->key() == Qt::Key_End) return ScrollRequest::Bottom;
+  }
+  return std::nullopt;
 }
 
 int WheelNotches::Take(const QWheelEvent* event) {

@@ -2,8 +2,11 @@
 // requests.
 #pragma once
 
+#include <optional>
+
 #include "model/scroll_request.h"
 
+class QKeyEvent;
 class QWheelEvent;
 
 namespace corvedit {
@@ -11,6 +14,11 @@ namespace corvedit {
 // The request a QAbstractSlider action stands for: the arrows are line requests, the
 // trough page requests, dragging the thumb ThumbTrack, Top and Bottom the bar's own menu.
 ScrollRequest ScrollRequestFor(int action);
+
+// The request a key stands for in a view without a caret: Up and Down the line requests,
+// Page Up and Page Down the page requests, Ctrl+Home and Ctrl+End the top and the bottom, so
+// that the keys step back exactly as the bar does. Nothing for other keys.
+std::optional<ScrollRequest> ScrollRequestForKey(const QKeyEvent* event);
 
 // Rows one wheel notch scrolls, as line requests.
 inline constexpr int kWheelLines = 3;

@@ -22,6 +22,7 @@ class CodeViewTest : public ::testing::Test {
     corvedit::testing::ResetEngineState(0x20);
     view.StepHistory = std::make_unique<ByteStack>();
     view.CallTrace = std::make_unique<IntStack>();
+    view.CallWidths = std::make_unique<ByteStack>();
     view.VisibleLines = 10;
   }
   void TearDown() override { ClearLabelsAndNotes(); }

@@ -511,6 +511,121 @@ TEST_F(CodeViewTest, FollowedBranchBeforeOffsetZeroIsClampedByTheCommand) {
   EXPECT_EQ(view.CodeTop, 0);
 }
 
+// ---- The widths a follow decodes its target with ----
+
+TEST_F(CodeViewTest, EachLineKeepsTheWidthsItWasDecodedWith) {
+  MakeRom(0x1000);
+  Put(0x10, {0xEA, 0xC2, 0x30, 0xA9, 0x34, 0x12, 0xE2, 0x20, 0xEA, 0xEA});
+  AddFlagChange(0x19, 1, 1);  // a note on the last NOP: both 8 bits again
+  Top(0x10);
+  struct Expected {
+    int32_t offset;
+    int a, x;
+  };
+  const Expected lines[] = {{0x10, 1, 1}, {0x11, 1, 1}, {0x13, 0, 0}, {0x16, 0, 0}, {0x18, 1, 0}, {0x19, 1, 1}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(view.LineTable[i].offset, lines[i].offset) << "line " << i;
+    EXPECT_EQ(view.LineTable[i].aflag, lines[i].a) << "line " << i;
+    EXPECT_EQ(view.LineTable[i].xflag, lines[i].x) << "line " << i;
+  }
+}
+
+struct FollowWidthsCase {
+  const char* name;
+  std::vector<uint8_t> listing;  // placed at 0x100, the top line; the follow is on line 2
+  bool rightClick;               // a right click on line 2, else Follow Jump on the selected line 2
+  bool noteAtTarget;             // a note pins 8-bit A and X at the target
+  std::vector<std::string> target;
+  bool a16, x16;  // the widths shown afterwards
+};
+
+class FollowWidths : public CodeViewTest, public ::testing::WithParamInterface<FollowWidthsCase> {};
+
+// The target is decoded with the widths after the REP and SEP above the followed line, not
+// with those the view's top line left; a width note at the target wins.
+TEST_P(FollowWidths, TargetIsListedWithTheWidthsAtTheFollowedLine) {
+  const FollowWidthsCase& c = GetParam();
+  MakeRom(0x2000);
+  for (size_t i = 0; i < c.listing.size(); ++i) rom.RomImage[0x100 + i] = c.listing[i];
+  Put(0x1000, {0xA2, 0x00, 0x00, 0xA9, 0x34, 0x12, 0x60});  // 009000: LDX, LDA, RTS
+  if (c.noteAtTarget) AddFlagChange(0x1000, 1, 1);
+  Top(0x100);
+  // The widths the top line leaves differ from those at the followed line.
+  const int topWidths = c.listing[0] == 0xC2 ? 0 : 1;
+  ASSERT_EQ(get_aflag(), topWidths);
+  ASSERT_EQ(get_xflag(), topWidths);
+  corvedit::testing::FakeHost host;
+  CodeUpdate update;
+  if (c.rightClick) {
+    ASSERT_TRUE(RightClickFollow(view, rom, host, 400, 2 * 16 + 8, &update));
+  } else {
+    view.SelectedLine = 2;
+    update = FollowSelectedLine(view, rom, host, 0);
+  }
+  ASSERT_EQ(view.CodeTop, 0x1000);
+  for (size_t i = 0; i < c.target.size(); ++i) EXPECT_EQ(Text(view, static_cast<int>(i)), c.target[i]) << "line " << i;
+  EXPECT_EQ(update.widths.a16, c.a16);
+  EXPECT_EQ(update.widths.x16, c.x16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowWidths,
+    ::testing::Values(
+        FollowWidthsCase{"JsrBelowRep30ByRightClick", {0xEA, 0xC2, 0x30, 0x20, 0x00, 0x90}, true, false,
+                         {"009000:\t\tA20000\t\t\tLDX #$0000", "009003:\t\tA93412\t\t\tLDA #$1234"}, true, true},
+        FollowWidthsCase{"JmpBelowRep30ByFollowJump", {0xEA, 0xC2, 0x30, 0x4C, 0x00, 0x90}, false, false,
+                         {"009000:\t\tA20000\t\t\tLDX #$0000", "009003:\t\tA93412\t\t\tLDA #$1234"}, true, true},
+        FollowWidthsCase{"OnlyXWideBelowRep10", {0xEA, 0xC2, 0x10, 0x4C, 0x00, 0x90}, false, false,
+                         {"009000:\t\tA20000\t\t\tLDX #$0000", "009003:\t\tA934\t\t\tLDA #$34"}, false, true},
+        FollowWidthsCase{"SepBackToEightBits", {0xC2, 0x30, 0xE2, 0x30, 0x20, 0x00, 0x90}, true, false,
+                         {"009000:\t\tA200\t\t\tLDX #$00", "009002:\t\t00A9\t\t\tBRK #$A9"}, false, false},
+        FollowWidthsCase{"NoteAtTheTargetWins", {0xEA, 0xC2, 0x30, 0x20, 0x00, 0x90}, true, true,
+                         {"009000:\t\tA200\t\t\tLDX #$00", "009002:\t\t00A9\t\t\tBRK #$A9"}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Back from a subroutine that widened the registers, the caller is listed as before the call.
+TEST_F(CodeViewTest, ReturnsListTheCallerWithItsOwnWidths) {
+  MakeRom(0x2000);
+  Put(0x100, {0xA9, 0x12, 0xEA, 0x20, 0x00, 0x90});  // LDA #$12, NOP, JSR $9000
+  Put(0x1000, {0xC2, 0x30, 0xA9, 0x34, 0x12, 0x60});  // REP #$30, LDA #$1234, RTS
+  corvedit::testing::FakeHost host;
+  for (bool byRts : {false, true}) {
+    SCOPED_TRACE(byRts ? "right click on RTS" : "Return from Subroutine");
+    Top(0x100);
+    view.SelectedLine = 2;
+    FollowSelectedLine(view, rom, host, 1);
+    ASSERT_EQ(view.CodeTop, 0x1000);
+    EXPECT_EQ(get_aflag(), 0);
+    CodeUpdate update;
+    if (byRts)
+      ASSERT_TRUE(RightClickFollow(view, rom, host, 400, 2 * 16 + 8, &update));
+    else
+      update = ReturnFromSubroutine(view, rom);
+    EXPECT_EQ(view.CodeTop, 0x100);
+    EXPECT_EQ(Text(view, 0), "008100:\t\tA912\t\t\tLDA #$12");
+    EXPECT_FALSE(update.widths.a16);
+    EXPECT_EQ(view.CallTrace->Count(), 0);
+    EXPECT_EQ(view.CallWidths->Count(), 0);
+  }
+  // Clearing the trace clears the widths kept with it.
+  FollowSelectedLine(view, rom, host, 1);
+  ClearCallTrace(view);
+  EXPECT_EQ(view.CallWidths->Count(), 0);
+}
+
+TEST_F(CodeViewTest, FollowThatGoesNowhereKeepsTheWidths) {
+  MakeRom(0x2000);
+  Put(0x100, {0xEA, 0xC2, 0x30, 0xA9, 0x34, 0x12});
+  Top(0x100);
+  corvedit::testing::FakeHost host;
+  view.SelectedLine = 2;  // LDA #$1234: no target, the top line stays recorded
+  const CodeUpdate update = FollowSelectedLine(view, rom, host, 1);
+  EXPECT_EQ(view.CodeTop, 0x100);
+  EXPECT_EQ(view.CallTrace->Count(), 1);
+  EXPECT_FALSE(update.widths.a16);
+  EXPECT_EQ(Text(view, 2), "008103:\t\tA93412\t\t\tLDA #$1234");
+}
+
 // ---- Stacks ----
 
 TEST(CodeStacks, GrowPastTwoHundredFiftySixEntriesKeepingEveryValue) {

@@ -25,6 +25,7 @@ class LabelDialogTest : public ::testing::Test {
   int Labels() const { return get_DPstack() + get_ABstack() + get_LGstack(); }
 
   FakeHost host;
+  EditHistory history;
 };
 
 ShownMessage Error(const char* text) { return {Owner::Dialog, text, "Error", Buttons::Ok}; }
@@ -43,7 +44,7 @@ class AddChecks : public LabelDialogTest, public ::testing::WithParamInterface<A
 TEST_P(AddChecks, FirstFailingCheckSpeaksAndNothingIsAdded) {
   for (LabelKind kind : {LabelKind::DirectPage, LabelKind::Absolute, LabelKind::Long}) {
     host.messages.clear();
-    EXPECT_FALSE(AddLabelFromDialog(host, GetParam().address, GetParam().label, kind));
+    EXPECT_FALSE(AddLabelFromDialog(host, history, GetParam().address, GetParam().label, kind));
     EXPECT_EQ(host.messages, std::vector<ShownMessage>{Error(GetParam().message)});
     EXPECT_EQ(Labels(), 0);
   }
@@ -70,7 +71,7 @@ struct AddValueCase {
 class AddValues : public LabelDialogTest, public ::testing::WithParamInterface<AddValueCase> {};
 
 TEST_P(AddValues, KindTakesItsBitsOfTheAddress) {
-  EXPECT_TRUE(AddLabelFromDialog(host, GetParam().address, "NAME", GetParam().kind));
+  EXPECT_TRUE(AddLabelFromDialog(host, history, GetParam().address, "NAME", GetParam().kind));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(GetLabelValue("NAME"), GetParam().value);
   EXPECT_EQ(get_DPstack(), GetParam().dp);
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabelDialogTest, AddReadsTwelveCharactersOfTheName) {
-  EXPECT_TRUE(AddLabelFromDialog(host, "8000", "ABCDEFGHIJKLMNO", LabelKind::Absolute));
+  EXPECT_TRUE(AddLabelFromDialog(host, history, "8000", "ABCDEFGHIJKLMNO", LabelKind::Absolute));
   EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x8000);
 }
 
@@ -99,8 +100,8 @@ TEST_F(LabelDialogTest, NameOfAnyKindIsADuplicateForEveryKind) {
     for (LabelKind second : kinds) {
       ClearLabelsAndNotes();
       host.messages.clear();
-      ASSERT_TRUE(AddLabelFromDialog(host, "10", "FOO", first));
-      EXPECT_FALSE(AddLabelFromDialog(host, "2000", "FOO", second));
+      ASSERT_TRUE(AddLabelFromDialog(host, history, "10", "FOO", first));
+      EXPECT_FALSE(AddLabelFromDialog(host, history, "2000", "FOO", second));
       EXPECT_EQ(host.messages,
                 std::vector<ShownMessage>({{Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok}}));
       EXPECT_EQ(Labels(), 1);
@@ -116,15 +117,15 @@ TEST_F(LabelDialogTest, FullTableSaysSoAndOtherKindsStillAdd) {
     ASSERT_EQ(AddABLabel(name, static_cast<uint16_t>(0x8000 + i)), 0);
   }
   const ShownMessage full{Owner::Dialog, "Label table is full.", "Can't Add Label", Buttons::Ok};
-  EXPECT_FALSE(AddLabelFromDialog(host, "1234", "NEW", LabelKind::Absolute));
+  EXPECT_FALSE(AddLabelFromDialog(host, history, "1234", "NEW", LabelKind::Absolute));
   // The engine finds the table full before it looks at the name.
-  EXPECT_FALSE(AddLabelFromDialog(host, "1234", "L7", LabelKind::Absolute));
+  EXPECT_FALSE(AddLabelFromDialog(host, history, "1234", "L7", LabelKind::Absolute));
   EXPECT_EQ(host.messages, std::vector<ShownMessage>({full, full}));
   EXPECT_EQ(get_ABstack(), CORVO_MAX_LABELS);
   EXPECT_EQ(GetLabelValue("NEW"), -1);
 
   host.messages.clear();
-  EXPECT_TRUE(AddLabelFromDialog(host, "1234", "NEW", LabelKind::Long));
+  EXPECT_TRUE(AddLabelFromDialog(host, history, "1234", "NEW", LabelKind::Long));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(GetLabelValue("NEW"), 0x1234);
 }
@@ -162,9 +163,9 @@ TEST_F(LabelDialogTest, ModifyKeepsTheBitsOfTheKind) {
   AddDPLabel("ZP", 0x10);
   AddABLabel("IO", 0x2100);
   AddLGLabel("START", 0x808000);
-  EXPECT_TRUE(ModifyLabelFromDialog(host, "ZP", "ABCD"));
-  EXPECT_TRUE(ModifyLabelFromDialog(host, "IO", "abcdef"));
-  EXPECT_TRUE(ModifyLabelFromDialog(host, "START", "C0FFEE"));
+  EXPECT_TRUE(ModifyLabelFromDialog(host, history, "ZP", "ABCD"));
+  EXPECT_TRUE(ModifyLabelFromDialog(host, history, "IO", "abcdef"));
+  EXPECT_TRUE(ModifyLabelFromDialog(host, history, "START", "C0FFEE"));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(GetLabelValue("ZP"), 0xCD);
   EXPECT_EQ(GetLabelValue("IO"), 0xCDEF);
@@ -174,8 +175,8 @@ TEST_F(LabelDialogTest, ModifyKeepsTheBitsOfTheKind) {
 
 TEST_F(LabelDialogTest, ModifyRefusesEmptyAndNonHexText) {
   AddDPLabel("ZP", 0x10);
-  EXPECT_FALSE(ModifyLabelFromDialog(host, "ZP", ""));
-  EXPECT_FALSE(ModifyLabelFromDialog(host, "ZP", "0x12"));
+  EXPECT_FALSE(ModifyLabelFromDialog(host, history, "ZP", ""));
+  EXPECT_FALSE(ModifyLabelFromDialog(host, history, "ZP", "0x12"));
   EXPECT_EQ(host.messages,
             std::vector<ShownMessage>({Error("Please enter an address."), Error("Invalid characters in address.")}));
   EXPECT_EQ(GetLabelValue("ZP"), 0x10);
@@ -185,7 +186,7 @@ TEST_F(LabelDialogTest, DestroyRemovesOnlyTheSelectedLabel) {
   AddABLabel("ONE", 1);
   AddABLabel("TWO", 2);
   AddABLabel("THREE", 3);
-  DestroyLabelFromDialog("TWO");
+  DestroyLabelFromDialog(history, "TWO");
   EXPECT_EQ(LabelListNames(), (std::vector<std::string>{"ONE", "THREE"}));
   EXPECT_EQ(GetLabelValue("THREE"), 3);
   EXPECT_TRUE(host.messages.empty());
@@ -196,14 +197,14 @@ TEST_F(LabelDialogTest, EmptyListShowsFFFFFFFFAndChangesNothing) {
   const std::string shown = LabelValueText("");
   EXPECT_EQ(shown, "FFFFFFFF");
   // The field gives its first six characters, which parse; there is no label to change.
-  EXPECT_TRUE(ModifyLabelFromDialog(host, "", shown));
-  DestroyLabelFromDialog("");
+  EXPECT_TRUE(ModifyLabelFromDialog(host, history, "", shown));
+  DestroyLabelFromDialog(history, "");
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(Labels(), 0);
 
   AddDPLabel("ZP", 0x10);
-  EXPECT_TRUE(ModifyLabelFromDialog(host, "", "20"));
-  DestroyLabelFromDialog("");
+  EXPECT_TRUE(ModifyLabelFromDialog(host, history, "", "20"));
+  DestroyLabelFromDialog(history, "");
   EXPECT_EQ(GetLabelValue("ZP"), 0x10);
 }
 

@@ -199,6 +199,136 @@ TEST_F(LineEditTest, CommitsNearTheEndWriteOnlyInsideTheImage) {
   EXPECT_EQ(GetLabelValue("END"), -1);
 }
 
+// ---- Where the editor stands after the lines are recomputed ----
+
+TEST_F(LineEditTest, PlacementShowsTheFieldOfTheLineNowUnderTheEditor) {
+  struct Case {
+    int column;
+    int line;
+    const char* text;
+    int x, width;
+  };
+  const Case cases[] = {{kColumnLabel, 1, "008103:", 0, 104},
+                        {kColumnBytes, 1, "A510", 168, 72},
+                        {kColumnInstruction, 2, "JSR $008000", 336, 200}};
+  for (const Case& c : cases) {
+    view.SelectedLine = c.line;
+    view.EditColumn = c.column;
+    const EditorPlacement placement = LineEditorPlacement(view, rom);
+    EXPECT_TRUE(placement.shown) << c.text;
+    EXPECT_EQ(placement.text, c.text);
+    EXPECT_EQ(placement.x, c.x);
+    EXPECT_EQ(placement.y, 16 * c.line);
+    EXPECT_EQ(placement.width, c.width);
+    EXPECT_EQ(placement.height, 20);
+  }
+  view.EditColumn = kColumnNone;
+  EXPECT_FALSE(LineEditorPlacement(view, rom).shown);
+}
+
+// The listing shifts under the editor when the widths change: the editor then shows what the
+// line under it holds now, never the text it had.
+TEST_F(LineEditTest, PlacementFollowsTheLinesWhenTheWidthsChange) {
+  Put(0x200, {0xA9, 0x34, 0x12, 0x8D, 0x00, 0x21});  // LDA #$34 then 128D, or LDA #$1234 then STA $2100
+  Top(0x200);
+  view.SelectedLine = 1;
+  view.EditColumn = kColumnBytes;
+  EXPECT_EQ(LineEditorPlacement(view, rom).text, "128D");
+  ToggleAWidth(view, rom, false);  // A to 16 bits
+  EXPECT_EQ(LineEditorPlacement(view, rom).text, "8D0021");
+  InsertFlagStatus(view, rom, FlagStatusResult(true, true), nullptr);  // a note: A 8 bits here
+  EXPECT_EQ(LineEditorPlacement(view, rom).text, "128D");
+}
+
+TEST_F(LineEditTest, PlacementHidesOverALinePastTheEndAndComesBack) {
+  view.SelectedLine = 3;
+  view.EditColumn = kColumnInstruction;
+  CodeViewGoTo(view, rom, 0xFFE);
+  EXPECT_FALSE(LineEditorPlacement(view, rom).shown);
+  EXPECT_EQ(view.EditColumn, kColumnInstruction);
+  CodeViewGoTo(view, rom, 0x100);
+  const EditorPlacement placement = LineEditorPlacement(view, rom);
+  EXPECT_TRUE(placement.shown);
+  EXPECT_EQ(placement.y, 48);
+}
+
+TEST_F(LineEditTest, EscapeHidesTheEditorUntilAFieldIsChosen) {
+  view.SelectedLine = 1;
+  view.EditColumn = kColumnBytes;
+  const std::vector<uint8_t> before = rom.RomImage;
+  CancelLineEditor(view);
+  EXPECT_EQ(view.EditColumn, kColumnNone);
+  EXPECT_FALSE(LineEditorPlacement(view, rom).shown);
+  ScrollCode(view, rom, ScrollRequest::LineDown);
+  EXPECT_FALSE(LineEditorPlacement(view, rom).shown);
+  EXPECT_EQ(rom.RomImage, before);
+}
+
+struct MoveCase {
+  const char* name;
+  int32_t top;       // CodeTop before
+  int line;          // the selected line before
+  int step;          // -1 Up, +1 Down
+  int32_t topAfter;  // CodeTop after
+  int lineAfter;
+};
+
+class MoveEditor : public LineEditTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// Up and Down move the editor over the same field of the neighbouring line; at the first or
+// last visible line the listing scrolls by one line instead. Nothing is written.
+TEST_P(MoveEditor, ToTheNeighbouringLinesField) {
+  const MoveCase& c = GetParam();
+  view.VisibleLines = 5;
+  Top(c.top);
+  view.SelectedLine = c.line;
+  view.EditColumn = kColumnBytes;
+  const std::vector<uint8_t> before = rom.RomImage;
+  MoveLineEditor(view, rom, c.step);
+  EXPECT_EQ(view.CodeTop, c.topAfter);
+  EXPECT_EQ(view.SelectedLine, c.lineAfter);
+  EXPECT_EQ(view.EditColumn, kColumnBytes);
+  EXPECT_EQ(view.LineTable[0].offset, c.topAfter);
+  EXPECT_EQ(rom.RomImage, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveEditor,
+    ::testing::Values(MoveCase{"DownWithinTheView", 0x100, 1, 1, 0x100, 2},
+                      MoveCase{"UpWithinTheView", 0x100, 2, -1, 0x100, 1},
+                      // Past the last visible line: one instruction down (LDA $1234 is 3 bytes).
+                      MoveCase{"DownAtTheLastLineScrolls", 0x100, 4, 1, 0x103, 4},
+                      // Above line 0 with an empty history: the line-up guess, one NOP back.
+                      MoveCase{"UpAtTheFirstLineScrolls", 0x100, 0, -1, 0xFF, 0},
+                      MoveCase{"UpAtTheImagesStartStays", 0, 0, -1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditTest, DownAtTheLastLineAndUpAtTheFirstStepBackExactly) {
+  view.VisibleLines = 5;
+  Top(0x100);
+  view.SelectedLine = 4;
+  view.EditColumn = kColumnInstruction;
+  MoveLineEditor(view, rom, 1);
+  MoveLineEditor(view, rom, 1);
+  EXPECT_EQ(view.CodeTop, 0x105);  // past LDA $1234 and LDA $10
+  for (int i = 0; i < 4; ++i) MoveLineEditor(view, rom, -1);
+  EXPECT_EQ(view.SelectedLine, 0);
+  EXPECT_EQ(view.CodeTop, 0x105);
+  MoveLineEditor(view, rom, -1);
+  MoveLineEditor(view, rom, -1);
+  EXPECT_EQ(view.CodeTop, 0x100);
+  EXPECT_EQ(view.StepHistory->Count(), 0);
+}
+
+TEST_F(LineEditTest, DownDoesNotMoveOntoALinePastTheEnd) {
+  CodeViewGoTo(view, rom, 0xFFE);  // lines 0 and 1 hold the last two bytes
+  view.SelectedLine = 1;
+  view.EditColumn = kColumnBytes;
+  MoveLineEditor(view, rom, 1);
+  EXPECT_EQ(view.SelectedLine, 1);
+  EXPECT_TRUE(LineEditorPlacement(view, rom).shown);
+}
+
 // Every operation at every top line of images of one to five bytes, in a view taller than
 // the 50 lines the table holds. The image is allocated to its exact size, so that the
 // sanitizer build reports any access past its end; lines that start past the end stay empty.

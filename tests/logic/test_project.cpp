@@ -9,6 +9,7 @@
 
 #include "corvo.h"
 #include "fake_host.h"
+#include "fake_shell.h"
 #include "rom_builder.h"
 #include "shell/project.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeHost;
+using testing::FakeShell;
 using testing::ReadFile;
 using testing::ShownMessage;
 using testing::WriteFile;
@@ -43,17 +45,6 @@ int FakeLoadLabel(std::FILE* file) {
   AddDPLabel("fromproject", 0x12);
   return 0;
 }
-
-class FakeShell : public ProjectShell {
- public:
-  std::vector<std::string> calls;
-  void OpenProjectWindow() override { calls.push_back("open window"); }
-  void DestroyProjectWindow() override { calls.push_back("destroy window"); }
-  void SetProjectCommandsEnabled(bool enabled) override {
-    calls.push_back(enabled ? "enable commands" : "gray commands");
-  }
-  void CloseViews() override { calls.push_back("close views"); }
-};
 
 class ProjectTest : public ::testing::Test {
  protected:
@@ -123,8 +114,8 @@ TEST_F(ProjectTest, NewProjectLoadsTheRomAndOpensTheProjectWindow) {
   ASSERT_EQ(host.fileDialogs.size(), 1u);
   EXPECT_FALSE(host.fileDialogs[0].save);
   ASSERT_EQ(host.fileDialogs[0].filters.size(), 2u);
-  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
-  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.smc;*.fig;*.swc");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs[0].filters[0].pattern, "*.smc;*.sfc;*.fig;*.swc");
   EXPECT_EQ(host.fileDialogs[0].filters[1].name, "All Files (*.*)");
   EXPECT_EQ(host.fileDialogs[0].filters[1].pattern, "*.*");
   EXPECT_TRUE(host.messages.empty());
@@ -435,7 +426,7 @@ TEST_F(ProjectTest, FoldersAreNotFilesThatCanBeOpened) {
   host.fileNames = {(dir / "p.cvj").string(), std::nullopt};
   EXPECT_EQ(OpenProject(session), 0);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, folder, "Can't load file.", Buttons::Ok}}));
-  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs.back().filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
   EXPECT_EQ(app.project.ProjectOpen, 0);
 }
 
@@ -460,7 +451,7 @@ TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
   EXPECT_EQ(OpenProject(session), 0);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, movedPath, "Can't load file.", Buttons::Ok}}));
   ASSERT_EQ(host.fileDialogs.size(), 2u);
-  EXPECT_EQ(host.fileDialogs[1].filters[0].name, "SNES Rom (*.smc;*.fig;*.swc)");
+  EXPECT_EQ(host.fileDialogs[1].filters[0].name, "SNES Rom (*.smc;*.sfc;*.fig;*.swc)");
   EXPECT_EQ(app.project.ProjectOpen, 1);
   EXPECT_EQ(app.project.Paths.RomPath, romPath);
   EXPECT_EQ(app.project.Paths.ProjectPath, "");

@@ -64,21 +64,21 @@ class AnalyzeWidthsTest : public QObject {
     frame.show();
 
     const QList<QAction*> edit = EditMenu(frame);
-    QCOMPARE(edit.size(), 5);
-    QVERIFY(edit[3]->isSeparator());
-    QCOMPARE(edit[4]->text(), QString("Analyze &Widths"));
-    QCOMPARE(edit[4], frame.Action(Command::AnalyzeWidths));
-    QCOMPARE(edit[4]->data().toInt(), 150);
-    QVERIFY(!edit[4]->isEnabled());
+    QCOMPARE(edit.size(), 8);
+    QVERIFY(edit[6]->isSeparator());
+    QCOMPARE(edit[7]->text(), QString("Analyze &Widths"));
+    QCOMPARE(edit[7], frame.Action(Command::AnalyzeWidths));
+    QCOMPARE(edit[7]->data().toInt(), 150);
+    QVERIFY(!edit[7]->isEnabled());
 
     host.fileNames = {rom};
     frame.dispatch(Command::NewProject);
     QCOMPARE(app.project.ProjectOpen, 1);
     // With a project but no Code view, the other Edit items stay gray.
-    QVERIFY(edit[4]->isEnabled());
+    QVERIFY(edit[7]->isEnabled());
     QVERIFY(!edit[0]->isEnabled());
     frame.dispatch(Command::CloseProject);
-    QVERIFY(!edit[4]->isEnabled());
+    QVERIFY(!edit[7]->isEnabled());
     QCOMPARE(host.unexpected, 0);
   }
 
@@ -100,7 +100,7 @@ class AnalyzeWidthsTest : public QObject {
     QCOMPARE(QString(app.code.LineTable[0].text), QString("009000:\t\tA934\t\t\tLDA #$34"));
     host.messages.clear();
 
-    EditMenu(*frame).at(4)->trigger();
+    EditMenu(*frame).at(7)->trigger();
 
     QCOMPARE(host.messages.size(), size_t(1));
     QCOMPARE(host.messages[0], (ShownMessage{Owner::Frame,
@@ -119,11 +119,26 @@ class AnalyzeWidthsTest : public QObject {
     QCOMPARE(QString(app.code.LineTable[0].text), QString("009000:\t\tA93412\t\t\tLDA #$1234"));
     QCOMPARE(QString(app.code.LineTable[1].text), QString("009003:\t\t60\t\t\tRTS"));
 
-    // A second run finds nothing more to note.
-    EditMenu(*frame).at(4)->trigger();
+    // The added notes are one step: Edit > Undo takes them all back, Redo makes them again.
+    QAction* undo = EditMenu(*frame).at(4);
+    QAction* redo = EditMenu(*frame).at(5);
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(get_FlagCount(), 0);
+    QCOMPARE(QString(app.code.LineTable[0].text), QString("009000:\t\tA934\t\t\tLDA #$34"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(get_FlagCount(), 1);
+    QCOMPARE(QString(app.code.LineTable[0].text), QString("009000:\t\tA93412\t\t\tLDA #$1234"));
+
+    // A second run finds nothing more to note, and records no step.
+    EditMenu(*frame).at(7)->trigger();
     QCOMPARE(host.messages.size(), size_t(2));
     QCOMPARE(host.messages[1].text, std::string("Instructions reached: 8\nWidth notes added: 0\nConflicts left alone: 0"));
     QCOMPARE(get_FlagCount(), 1);
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(app.rom.History.undo.size(), size_t(1));
 
     // The note is saved with the project like any other.
     const std::string project = (dir.path() + "/game.cvj").toStdString();

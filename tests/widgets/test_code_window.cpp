@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "code_window_harness.h"
+#include "dialog_layout.h"
 #include "modal_guard.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/line_editor_widget.h"
@@ -64,6 +67,13 @@ class TestCodeWindow : public QObject {
   void goToBringsTheWindowForward();
   void actionsLiveWithTheWindow();
   void closingAndReopeningKeepsTheTopAndEmptiesTheTrace();
+  void editorShowsTheLineUnderItAfterAWidthToggle();
+  void editorShowsTheLineUnderItAfterFlagStatus();
+  void editorRefillDoesNotTakeAnotherWindowsKeyboard();
+  void followBelowARepListsTheTargetSixteenBit();
+  void keysRunTheScrollRequests();
+  void hoverIsTakenAgainAfterF3AndF4();
+  void pageRequestsByClicksNearTheTop();
 };
 
 void TestCodeWindow::windowIsTheCodeListing() {
@@ -415,6 +425,11 @@ void TestCodeWindow::flagStatusDialogControls() {
   QStringList boxes;
   for (auto* box : dialog.findChildren<QGroupBox*>()) boxes << box->title();
   QCOMPARE(boxes, (QStringList{"A Status", "X Status"}));
+  // In the dialogs' font the radio texts show whole, with the buttons beside the boxes.
+  QCOMPARE(QFontInfo(a16->font()).pixelSize(), 11);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  corvedit::testing::CheckTextsWhole(&dialog);
 }
 
 void TestCodeWindow::flagStatusDialogResults_data() {
@@ -610,6 +625,278 @@ void TestCodeWindow::closingAndReopeningKeepsTheTopAndEmptiesTheTrace() {
   QCOMPARE(h.app.code.CallTrace->Count(), 0);
   w->HandleCommand(Command::ReturnFromSubroutine);
   QCOMPARE(h.app.code.CodeTop, 0x1000);
+}
+
+namespace {
+
+// Line 1 of this listing at 0x200 reads "12 8D" with A at 8 bits and "8D 00 21" (STA $2100)
+// with A at 16 bits.
+constexpr uint32_t kShifting = 0x200;
+
+void PutShiftingLines(CodeWindowHarness& h) { h.Put(kShifting, {0xA9, 0x34, 0x12, 0x8D, 0x00, 0x21, 0xEA}); }
+
+}  // namespace
+
+void TestCodeWindow::editorShowsTheLineUnderItAfterAWidthToggle() {
+  CodeWindowHarness h;
+  PutShiftingLines(h);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(kShifting);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 16 + 8));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->text(), QStringLiteral("128D"));
+  QTest::keyClicks(editor, "EAEA");  // typed, not committed
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+
+  h.actions.Action(Command::AFlag16)->toggle();
+  w->HandleCommand(Command::AFlag16);
+  QCOMPARE(QString(h.app.code.LineTable[1].text), QStringLiteral("008203:\t\t8D0021\t\t\tSTA $2100"));
+  QCOMPARE(editor->text(), QStringLiteral("8D0021"));
+  QCOMPARE(editor->selectedText(), QStringLiteral("8D0021"));
+  QVERIFY(!editor->isModified());
+  QVERIFY(h.app.rom.RomImage == before);
+  // Enter now writes what the editor shows, over the line it shows it on.
+  QTest::keyClick(editor, Qt::Key_Return);
+  QVERIFY(h.app.rom.RomImage == before);
+  QCOMPARE(h.app.code.SelectedLine, 2);
+
+  // Back to 8 bits: the editor on line 2 follows the shift again.
+  h.actions.Action(Command::AFlag16)->toggle();
+  w->HandleCommand(Command::AFlag16);
+  QCOMPARE(QString(h.app.code.LineTable[2].text), QStringLiteral("008204:\t\t0021\t\t\tBRK #$21"));
+  QCOMPARE(editor->text(), QStringLiteral("0021"));
+  QCOMPARE(editor->geometry(), QRect(168, 32, 72, 20));
+}
+
+void TestCodeWindow::editorShowsTheLineUnderItAfterFlagStatus() {
+  CodeWindowHarness h;
+  PutShiftingLines(h);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(kShifting);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(400, 16 + 8));
+  LineEditor* editor = w->Editor();
+  QCOMPARE(editor->text(), QStringLiteral("ORA ($8D)"));
+  QTest::keyClicks(editor, "LDA #$99");
+
+  // "Ok" with A at 16 bits: the note makes line 1 the STA.
+  OnNextModal([](QWidget* d) {
+    Click(d, "102");
+    Click(d, "1");
+  });
+  w->HandleCommand(Command::InsertFlagStatus);
+  QCOMPARE(GetAstatus(kShifting), 0);
+  QCOMPARE(editor->text(), QStringLiteral("STA $2100"));
+  QCOMPARE(editor->selectedText(), QStringLiteral("STA $2100"));
+  QCOMPARE(editor->palette().color(QPalette::Text), QColor(0, 0, 0));
+
+  // Cancel recomputes nothing and leaves the typing alone.
+  QTest::keyClicks(editor, "NOP");
+  OnNextModal([](QWidget* d) { Click(d, "2"); });
+  w->HandleCommand(Command::InsertFlagStatus);
+  QCOMPARE(editor->text(), QStringLiteral("NOP"));
+}
+
+void TestCodeWindow::editorRefillDoesNotTakeAnotherWindowsKeyboard() {
+  CodeWindowHarness h;
+  PutShiftingLines(h);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(kShifting);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8));
+  QCOMPARE(w->Editor()->text(), QStringLiteral("A934"));
+  QLineEdit other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  other.setFocus();
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&other));
+
+  // The image changes under the listing while another window types.
+  h.app.rom.RomImage[kShifting] = 0xEA;
+  w->RefreshLines();
+  QCOMPARE(w->Editor()->text(), QStringLiteral("EA"));
+  w->HandleCommand(Command::IncrementCode);
+  QCOMPARE(w->Editor()->text(), QStringLiteral("3412"));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&other));
+  QTest::keyClicks(QApplication::focusWidget(), "typed");
+  QCOMPARE(other.text(), QStringLiteral("typed"));
+
+  // Back in the Code view the editor has the keyboard again.
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Editor()));
+}
+
+void TestCodeWindow::followBelowARepListsTheTargetSixteenBit() {
+  CodeWindowHarness h;
+  h.Put(0x100, {0xA9, 0x12, 0xC2, 0x30, 0x20, 0x00, 0x90});  // LDA #$12, REP #$30, JSR $9000
+  h.Put(0x1000, {0xA2, 0x00, 0x00, 0xA9, 0x34, 0x12, 0x60});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  CodeView& view = h.app.code;
+  const QString ldx16 = QStringLiteral("009000:\t\tA20000\t\t\tLDX #$0000");
+  const QString lda16 = QStringLiteral("009003:\t\tA93412\t\t\tLDA #$1234");
+
+  // By a right click on the call.
+  w->GoTo(0x100);
+  QVERIFY(!h.actions.Action(Command::AFlag16)->isChecked());
+  QTest::mouseClick(w, Qt::RightButton, {}, QPoint(400, 2 * 16 + 8));
+  QCOMPARE(view.CodeTop, 0x1000);
+  QCOMPARE(QString(view.LineTable[0].text), ldx16);
+  QCOMPARE(QString(view.LineTable[1].text), lda16);
+  QVERIFY(h.actions.Action(Command::AFlag16)->isChecked());
+  QVERIFY(h.actions.Action(Command::XFlag16)->isChecked());
+
+  // Go > Return lists the caller with the widths it had before the call.
+  w->HandleCommand(Command::ReturnFromSubroutine);
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008100:\t\tA912\t\t\tLDA #$12"));
+
+  // By F3 released in the line editor on the call: the editor shows the target's line.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(400, 2 * 16 + 8));
+  QCOMPARE(w->Editor()->text(), QStringLiteral("JSR $9000"));
+  QTest::keyClick(w->Editor(), Qt::Key_F3);
+  QCOMPARE(view.CodeTop, 0x1000);
+  QCOMPARE(QString(view.LineTable[1].text), lda16);
+  QCOMPARE(w->Editor()->text(), QStringLiteral("RTS"));
+
+  // And F4 back.
+  QTest::keyClick(w->Editor(), Qt::Key_F4);
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(QString(view.LineTable[0].text), QStringLiteral("008100:\t\tA912\t\t\tLDA #$12"));
+  QVERIFY(!h.actions.Action(Command::AFlag16)->isChecked());
+  QCOMPARE(w->Editor()->text(), QStringLiteral("JSR $9000"));
+}
+
+void TestCodeWindow::keysRunTheScrollRequests() {
+  CodeWindowHarness h(0x100000);
+  // Instructions of 4, 2, 1 and 3 bytes at 0, 4, 6 and 7.
+  h.Put(0, {0x22, 0x00, 0x80, 0x00, 0xA5, 0x10, 0xEA, 0xAD, 0x00, 0x80});
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  // A click beside the columns hides no editor and leaves the keyboard with the listing.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(300, 8));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w));
+  CodeView& view = h.app.code;
+  QScrollBar* bar = w->ScrollBar();
+
+  for (int i = 0; i < 3; ++i) QTest::keyClick(w, Qt::Key_Down);
+  QCOMPARE(view.CodeTop, 7);
+  QCOMPARE(view.StepHistory->Count(), 3);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(w, Qt::Key_Up);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(view.StepHistory->Count(), 0);
+
+  QTest::keyClick(w, Qt::Key_PageDown);
+  const int32_t paged = view.CodeTop;
+  QCOMPARE(view.StepHistory->Count(), 18);
+  QCOMPARE(view.LineTable[0].offset, paged);
+  QTest::keyClick(w, Qt::Key_PageUp);
+  QCOMPARE(view.CodeTop, 0);
+
+  QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18);
+  QCOMPARE(bar->value(), 100);
+  QTest::keyClick(w, Qt::Key_PageUp);  // empty history: a byte per line, as the bar does
+  QCOMPARE(view.CodeTop, 0x100000 - 16 * 18 - 18);
+  QTest::keyClick(w, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(bar->value(), 0);
+  // Home and End alone are no requests.
+  QTest::keyClick(w, Qt::Key_End);
+  QCOMPARE(view.CodeTop, 0);
+}
+
+void TestCodeWindow::hoverIsTakenAgainAfterF3AndF4() {
+  CodeWindowHarness h;
+  h.Put(0x100, {0xEA, 0xEA, 0x20, 0x00, 0x90});  // JSR $9000 on line 2; NOPs at the target
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->GoTo(0x100);
+  CodeView& view = h.app.code;
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 2 * 16 + 8));  // the editor on the call's bytes
+  LineEditor* editor = w->Editor();
+  QTest::mouseMove(w, QPoint(10, 200));
+  QTest::mouseMove(w, QPoint(400, 2 * 16 + 8));
+  QCOMPARE(view.HoverLine, 2);
+  QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+  const QRect line2(0, 32, 560, 16);
+  QVERIFY(BluePixels(h.Painted(), line2) > 0);
+
+  // The pointer does not move: after F3 a NOP lies under it.
+  QTest::keyClick(editor, Qt::Key_F3);
+  QCOMPARE(view.CodeTop, 0x1000);
+  QCOMPARE(view.HoverLine, -1);
+  QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+  QCOMPARE(BluePixels(h.Painted(), QRect(0, 0, 560, 300)), 0);
+
+  // After F4 the call is back under it.
+  QTest::keyClick(editor, Qt::Key_F4);
+  QCOMPARE(view.CodeTop, 0x100);
+  QCOMPARE(view.HoverLine, 2);
+  QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+  QVERIFY(BluePixels(h.Painted(), line2) > 0);
+
+  // With the pointer gone from the window, a change of the lines leaves no hover behind.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w, &leave);
+  w->HandleCommand(Command::IncrementCode);
+  QCOMPARE(view.HoverLine, -1);
+}
+
+namespace {
+
+// The rectangle of a part of the scroll bar (the trough above or below the thumb, the thumb).
+QRect BarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+}  // namespace
+
+void TestCodeWindow::pageRequestsByClicksNearTheTop() {
+  CodeWindowHarness h(0x100000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  w->resize(600, 800);
+  QTRY_COMPARE(w->height(), 800);
+  QScrollBar* bar = w->ScrollBar();
+  CodeView& view = h.app.code;
+  QCOMPARE(view.VisibleLines, 50);
+  // The thumb keeps its least length, however tall the bar.
+  const int thumb = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
+  QCOMPARE(BarPart(bar, QStyle::SC_ScrollBarSlider).height(), thumb);
+
+  // The thumb dragged near the top: 0x8000 shows it at position 3.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(4);
+  bar->setSliderDown(false);
+  QCOMPARE(view.CodeTop, 0x8000);
+  QCOMPARE(bar->value(), 3);
+
+  const QRect above = BarPart(bar, QStyle::SC_ScrollBarSubPage);
+  QVERIFY(above.height() >= 4);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, above.center());
+  QCOMPARE(view.CodeTop, 0x8000 - 50);  // no history: a byte per line
+  QCOMPARE(bar->value(), 3);
+
+  const QRect below = BarPart(bar, QStyle::SC_ScrollBarAddPage);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(below.center().x(), below.top() + 2));
+  QCOMPARE(view.CodeTop, 0x8000);
+  QCOMPARE(view.StepHistory->Count(), 50);
 }
 
 QTEST_MAIN(TestCodeWindow)

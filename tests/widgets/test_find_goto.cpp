@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "codeview/code_window.h"
+#include "codeview/line_editor_widget.h"
 #include "dataview/data_window.h"
 #include "engine_state.h"
 #include "fake_host.h"
@@ -463,6 +464,36 @@ class FindGotoTest : public QObject {
     QTest::keyClicks(data, "EA");
     QCOMPARE(m_app->rom.RomImage[0], 0xEA);
     QCOMPARE(QString(m_app->code.LineTable[0].text), QString("008000:\t\tEA\t\t\tNOP"));
+  }
+
+  // Typing over the image in the Data view refills the Code view's open line editor from the
+  // line under it, and the keyboard stays in the Data view.
+  void typingInTheDataViewRefillsTheCodeEditorAndKeepsTheKeyboard() {
+    MenuItem("&View", "&Code")->trigger();
+    CodeWindow* code = Code();
+    QVERIFY(code);
+    code->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(code));
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(200, 8));
+    QCOMPARE(code->Editor()->text(), QString("0007"));
+    QTest::keyClicks(code->Editor(), "12");  // not committed
+
+    MenuItem("&View", "&Data")->trigger();
+    DataWindow* data = Data();
+    QVERIFY(data);
+    data->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(data));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(data));
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(70, 8));
+    QTest::keyClicks(data, "A9");
+    QCOMPARE(code->Editor()->text(), QString("A907"));
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(data));
+    QVERIFY(QApplication::focusWidget() != code->Editor());
+    Press(Qt::Key_E);
+    Press(Qt::Key_A);
+    QCOMPARE(m_app->rom.RomImage[1], 0xEA);
+    QCOMPARE(code->Editor()->text(), QString("A9EA"));
+    QVERIFY(data->isActiveWindow());
   }
 
   void closingTheProjectWithTheDataViewOpenAndOpeningAnother() {

@@ -221,7 +221,8 @@ class FrameTest : public QObject {
     const std::pair<int, const char*> keys[] = {{101, "Ctrl+N"}, {102, "Ctrl+O"}, {103, "Ctrl+S"},
                                                 {107, "Ctrl+Z"}, {108, "Ctrl+X"}, {109, "Ctrl+C"},
                                                 {111, "Ctrl+F"}, {112, "Ctrl+G"}, {113, "F1"},
-                                                {125, "F2"},     {126, "F3"},     {127, "F4"}};
+                                                {125, "F2"},     {126, "F3"},     {127, "F4"},
+                                                {139, "Ctrl+Y"}, {140, "Ctrl+Shift+Z"}};
     int withKeys = 0;
     for (const CommandInfo& info : CommandTable()) withKeys += info.shortcut[0] != 0;
     QCOMPARE(withKeys, int(std::size(keys)));
@@ -388,8 +389,9 @@ class FrameTest : public QObject {
       m_frame->dispatch(static_cast<Command>(command));
       QCOMPARE(m_frame->calls, QStringList{call});
     }
-    // Keys without a handler do nothing at all.
-    for (int command : {107, 108, 109, 125, 126, 127}) {
+    // Keys without a handler do nothing at all, nor do the undo and redo keys with nothing
+    // to undo or redo.
+    for (int command : {107, 108, 109, 125, 126, 127, 139, 140}) {
       m_frame->calls.clear();
       m_frame->dispatch(static_cast<Command>(command));
       QVERIFY(m_frame->calls.isEmpty());
@@ -401,7 +403,7 @@ class FrameTest : public QObject {
   void projectCommandsRouteToTheProjectOperations() {
     m_host->fileNames = {std::nullopt};
     m_frame->dispatch(Command::NewProject);
-    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("SNES Rom (*.smc;*.fig;*.swc)"));
+    QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("SNES Rom (*.smc;*.sfc;*.fig;*.swc)"));
     m_host->fileNames = {std::nullopt};
     m_frame->dispatch(Command::OpenProject);
     QCOMPARE(m_host->fileDialogs.back().filters[0].name, std::string("Corvo Project File  (*.cvj)"));

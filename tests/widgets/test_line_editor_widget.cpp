@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -48,6 +49,8 @@ class TestLineEditor : public QObject {
   void enterOnTheLastVisibleLineThenLineUp();
   void functionKeysReleasedInTheEditorFollow();
   void clipboardAndUndoWork();
+  void escapeHidesTheEditorWithoutWriting();
+  void upAndDownMoveTheEditorWithoutWriting();
 };
 
 void TestLineEditor::bytesColumnWritesThePairsTyped_data() {
@@ -231,6 +234,69 @@ void TestLineEditor::clipboardAndUndoWork() {
   QCOMPARE(editor->text(), QStringLiteral("EAxyEA"));
   Enter(editor);
   QCOMPARE(Bytes(h.app.rom, 0, 3), (std::vector<uint8_t>{0xEA, 0xFF, 0xEA}));
+}
+
+void TestLineEditor::escapeHidesTheEditorWithoutWriting() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12});
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
+  CodeWindow* w = h.window;
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
+  QVERIFY(editor->hasFocus());
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  Type(editor, "NOP");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QVERIFY(h.app.rom.RomImage == before);
+  QVERIFY(!editor->isVisible());
+  QCOMPARE(editor->size(), QSize(0, 0));
+  QCOMPARE(h.app.code.EditColumn, 0);
+  QCOMPARE(h.app.code.SelectedLine, 0);
+  // The keyboard is the listing's again: Down scrolls, and the editor stays away.
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w));
+  QTest::keyClick(w, Qt::Key_Down);
+  QCOMPARE(h.app.code.CodeTop, 3);
+  QVERIFY(!editor->isVisible());
+  // A click on a field brings it back with the line's own text.
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kInstructionX, LineY(0)));
+  QCOMPARE(editor->text(), QStringLiteral("NOP"));
+  QCOMPARE(h.app.code.LineTable[0].offset, 3);
+}
+
+void TestLineEditor::upAndDownMoveTheEditorWithoutWriting() {
+  CodeWindowHarness h;
+  h.Put(0, {0xAD, 0x34, 0x12, 0xA5, 0x10});  // LDA $1234, LDA $10, then NOPs
+  LineEditor* editor = OpenEditorAt(h, kBytesX, 0);
+  QVERIFY(editor);
+  CodeView& view = h.app.code;
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  Type(editor, "EAEA");
+  QTest::keyClick(editor, Qt::Key_Down);
+  QCOMPARE(view.SelectedLine, 1);
+  QCOMPARE(editor->text(), QStringLiteral("A510"));
+  QCOMPARE(editor->selectedText(), QStringLiteral("A510"));
+  QCOMPARE(editor->geometry(), QRect(168, 16, 72, 20));
+  QTest::keyClick(editor, Qt::Key_Up);
+  QCOMPARE(view.SelectedLine, 0);
+  QCOMPARE(editor->text(), QStringLiteral("AD3412"));
+  QVERIFY(h.app.rom.RomImage == before);
+
+  // At the last visible line Down scrolls one instruction; at the first, Up steps back.
+  QTest::mouseClick(h.window, Qt::LeftButton, {}, QPoint(kBytesX, LineY(17)));
+  QTest::keyClick(editor, Qt::Key_Down);
+  QCOMPARE(view.CodeTop, 3);
+  QCOMPARE(view.SelectedLine, 17);
+  QCOMPARE(editor->geometry(), QRect(168, 17 * 16, 72, 20));
+  QCOMPARE(h.window->ScrollBar()->value(), 0);
+  QTest::mouseClick(h.window, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  QCOMPARE(editor->text(), QStringLiteral("A510"));
+  QTest::keyClick(editor, Qt::Key_Up);
+  QCOMPARE(view.CodeTop, 0);
+  QCOMPARE(view.SelectedLine, 0);
+  QCOMPARE(editor->text(), QStringLiteral("AD3412"));
+  QVERIFY(h.app.rom.RomImage == before);
 }
 
 QTEST_MAIN(TestLineEditor)

@@ -1,4 +1,11 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +24,26 @@ class QtHostTest : public QObject {
  private:
   // Every box and file dialog here is answered from a timer.
   std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
+  QTemporaryDir m_settings;
+
+  // Runs `open` (a file dialog of the host) and, on the dialog it shows, records the folder
+  // it opened in, then chooses `choose` or cancels when `choose` is empty.
+  QString FolderOf(const std::function<void()>& open, const QString& choose) {
+    QString folder = "no dialog";
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      folder = dialog->directory().absolutePath();
+      if (choose.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(choose);
+        static_cast<QDialog*>(dialog)->accept();
+      }
+    });
+    open();
+    return folder;
+  }
 
   // Answers the next message box with `button` after recording what it showed.
   void AnswerNext(QMessageBox::StandardButton button, QString* title, QString* text,
@@ -33,6 +60,12 @@ class QtHostTest : public QObject {
   }
 
  private slots:
+  // The file dialogs keep their folder in the user's settings: here in a folder of the test's
+  // own, never in the real ones.
+  void initTestCase() {
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+  }
   void init() { m_guard = std::make_unique<corvedit::testing::ModalGuard>(); }
   void cleanup() { m_guard.reset(); }
 
@@ -122,7 +155,7 @@ class QtHostTest : public QObject {
 
     inspect("");
     QCOMPARE(host.OpenFileName(Owner::Frame, RomFileFilters(), ""), std::optional<std::string>());
-    QCOMPARE(filters, (QStringList{"SNES Rom (*.smc *.fig *.swc)", "All Files (*)"}));
+    QCOMPARE(filters, (QStringList{"SNES Rom (*.smc *.sfc *.fig *.swc)", "All Files (*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(accept, QFileDialog::AcceptOpen);
 
@@ -137,6 +170,43 @@ class QtHostTest : public QObject {
     QVERIFY(confirms);
     QCOMPARE(proposed, dir.path() + "/old.cvj");
     QCOMPARE(saved, std::optional<std::string>(typed.toStdString()));
+  }
+
+  // The first dialog opens in the home folder; every later one, also in the next run, in the
+  // folder of the last file chosen, opened or saved; Cancel changes nothing.
+  void fileDialogsOpenInTheFolderOfTheLastFileChosen() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path() + "/first");
+    QTemporaryDir roms, projects;
+    const QString rom = roms.path() + "/game.sfc";
+    QFile(rom).open(QIODevice::WriteOnly);
+    auto host = std::make_unique<QtHost>();
+    QWidget frame;
+    host->SetOwners([&](Owner) { return &frame; });
+    auto openRom = [&] { host->OpenFileName(Owner::Frame, RomFileFilters(), ""); };
+    auto saveProject = [&] { host->SaveFileName(Owner::Frame, ProjectFileFilters(), ""); };
+
+    QCOMPARE(FolderOf(openRom, ""), QDir::homePath());
+    QCOMPARE(FolderOf(openRom, rom), QDir::homePath());
+    QCOMPARE(FolderOf(saveProject, ""), QFileInfo(roms.path()).absoluteFilePath());
+    QCOMPARE(FolderOf(saveProject, projects.path() + "/game.cvj"), QFileInfo(roms.path()).absoluteFilePath());
+    QCOMPARE(FolderOf(openRom, ""), QFileInfo(projects.path()).absoluteFilePath());
+
+    // The next run: a new host reads the folder back from the settings file.
+    host = std::make_unique<QtHost>();
+    host->SetOwners([&](Owner) { return &frame; });
+    QCOMPARE(FolderOf(openRom, ""), QFileInfo(projects.path()).absoluteFilePath());
+    QVERIFY(QFile::exists(m_settings.path() + "/first/corvedit/corvedit.ini"));
+
+    // A proposed name with a folder opens there; one without opens in the folder kept.
+    auto saveAs = [&](const std::string& proposed) {
+      return [&, proposed] { host->SaveFileName(Owner::Frame, ProjectFileFilters(), proposed); };
+    };
+    QCOMPARE(FolderOf(saveAs((roms.path() + "/old.cvj").toStdString()), ""), QFileInfo(roms.path()).absoluteFilePath());
+    QCOMPARE(FolderOf(saveAs("old.cvj"), ""), QFileInfo(projects.path()).absoluteFilePath());
+
+    // A folder that went away gives the home folder again.
+    projects.remove();
+    QCOMPARE(FolderOf(openRom, ""), QDir::homePath());
   }
 };
 

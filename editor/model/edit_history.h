@@ -1,0 +1,103 @@
+// Undo and redo. Every change to the ROM image, the label tables and the width notes is kept
+// as one step of a bounded history, so that it can be taken back and made again exactly:
+// afterwards the image, the tables and the notes (their order included) are byte for byte
+// what they were, and so is a project saved from them.
+//
+// The image is changed only through WriteImage (model/rom.h), which records here; the labels
+// only through ChangeLabels and the notes only through AddWidthNote below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace corvedit {
+
+struct Rom;
+
+// The history keeps at most this many steps holding at most this many recorded bytes (the
+// bytes before and after each change); beyond either bound the oldest steps are dropped.
+inline constexpr size_t kHistorySteps = 10000;
+inline constexpr size_t kHistoryBytes = size_t{64} << 20;
+
+enum class StepKind {
+  Image,   // bytes of the ROM image
+  Labels,  // the label tables
+  Note,    // one width note
+};
+
+struct HistoryStep {
+  StepKind kind = StepKind::Image;
+  // Image: the file offset of the bytes. Labels: where the changed stretch starts in the
+  // label block (the tables and notes as a project file keeps them). Note: the note's key.
+  uint32_t offset = 0;
+  // Image and Labels: the stretch before and after the change (their lengths may differ for
+  // Labels: a label added or removed makes the block longer or shorter).
+  std::vector<uint8_t> before;
+  std::vector<uint8_t> after;
+  // Note: whether the key had a note before, and its widths before and after.
+  bool noteBefore = false;
+  int aBefore = 0;
+  int xBefore = 0;
+  int aAfter = 0;
+  int xAfter = 0;
+};
+
+struct EditHistory {
+  std::deque<HistoryStep> undo;   // oldest first; Undo takes the last
+  std::vector<HistoryStep> redo;  // Redo takes the last
+  size_t bytes = 0;               // recorded bytes of the steps in both
+  // The last step is a run of typing that the next typed byte may extend.
+  bool typingOpen = false;
+  size_t maxSteps = kHistorySteps;
+  size_t maxBytes = kHistoryBytes;
+  // Told after every change of what Undo or Redo would do (the frame grays its items).
+  std::function<void()> changed;
+};
+
+// How a write to the image enters the history.
+enum class WriteMode {
+  Step,        // a step of its own (a line editor commit)
+  NewTyping,   // a typed byte that begins a run of typing
+  MoreTyping,  // a typed byte that goes on with the run, when the run's step is still the
+               // last one and the byte lies inside it or right after it
+};
+
+bool CanUndo(const EditHistory& history);
+bool CanRedo(const EditHistory& history);
+
+// Empties the history (a project created, opened or closed).
+void ClearHistory(EditHistory& history);
+
+// Records that the image bytes at `offset` changed from `before` to `after` (the same
+// count). A write that leaves the bytes as they were records nothing unless it extends a run
+// of typing. A new step empties the redo list. WriteImage calls this; nothing else should.
+void RecordImageChange(EditHistory& history, uint32_t offset, const uint8_t* before, const uint8_t* after,
+                       size_t count, WriteMode mode);
+
+// Runs `change`, which adds, revalues or removes labels (or adds width notes) through the
+// engine, and records what it did as one step; a change that left the tables as they were (a refused name) records
+// nothing. When the tables cannot be copied (no room for a temporary file) the change still
+// happens but the history is emptied, since its steps would no longer fit the tables.
+void ChangeLabels(EditHistory& history, const std::function<void()>& change);
+
+// The engine's AddFlagChange(key, a, x), recorded as one step when it changed the notes.
+void AddWidthNote(EditHistory& history, uint32_t key, int a, int x);
+
+// What an Undo or Redo put back, for the views to show.
+struct RestoredChange {
+  StepKind kind;
+  uint32_t offset;  // Image: the first restored byte; Note: the note's key
+  size_t count;     // Image: how many bytes
+};
+
+// Takes back the last step, or makes the last undone step again. Nothing (and no change)
+// when there is none. Should a step no longer fit what it changed, which the recording
+// rules out, nothing is changed and the history is emptied.
+std::optional<RestoredChange> Undo(Rom& rom);
+std::optional<RestoredChange> Redo(Rom& rom);
+
+}  // namespace corvedit
