@@ -1,10 +1,10 @@
 // The width analysis over random images, vectors, long labels and width notes.
 // Input: one byte of switches, one byte of counts, the vectors (when the image is a whole
 // bank), the notes, the labels, then the image.
-// The walk must stay inside the image and end; what it returns must be consistent: reached
-// instructions in ascending order and inside the image, conflicts among them, notes only at
-// reached instructions that have none, and the note list taking them all.
+// The walk must stay inside the image and end, what it returns must be consistent, and the
+// note list must take all its notes while there is room.
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "corvo.h"
 #include "fuzz_check.h"
 #include "model/rom.h"
+#include "width_analysis_checks.h"
 
 namespace {
 
@@ -96,44 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
   const uint32_t imageSize = rom.RomSize;
 
-  std::vector<bool> hadNote(imageSize, false);
-  for (int i = 0; i < get_FlagCount(); ++i) {
-    uint32_t key = 0;
-    int a = 0;
-    int x = 0;
-    if (get_FlagChange(i, &key, &a, &x) == 0 && key < imageSize) hadNote[key] = true;
-  }
-
   const corvedit::WidthAnalysis analysis = corvedit::AnalyzeWidths(rom);
-
-  std::vector<bool> reachedAt(imageSize, false);
-  std::size_t conflicts = 0;
-  int64_t previous = -1;
-  for (const corvedit::ReachedInstruction& reached : analysis.reached) {
-    FUZZ_CHECK(static_cast<int64_t>(reached.offset) > previous);
-    previous = reached.offset;
-    FUZZ_CHECK(reached.offset < imageSize);
-    FUZZ_CHECK(reached.lengths != 0 && reached.lengths < 16);
-    const int longest = 32 - __builtin_clz(reached.lengths);
-    FUZZ_CHECK(reached.offset + static_cast<uint64_t>(longest) <= imageSize);
-    FUZZ_CHECK(reached.a < 4 && reached.x < 4);
-    conflicts += reached.conflict;
-    reachedAt[reached.offset] = true;
-  }
-  FUZZ_CHECK(analysis.conflicts.size() == conflicts);
-  FUZZ_CHECK(std::is_sorted(analysis.conflicts.begin(), analysis.conflicts.end()));
-  for (uint32_t offset : analysis.conflicts) FUZZ_CHECK(offset < imageSize && reachedAt[offset]);
-
-  previous = -1;
-  for (const corvedit::WidthNote& note : analysis.notes) {
-    FUZZ_CHECK(static_cast<int64_t>(note.offset) > previous);
-    previous = note.offset;
-    FUZZ_CHECK(note.offset < imageSize && reachedAt[note.offset] && !hadNote[note.offset]);
-    FUZZ_CHECK((note.a == 0 || note.a == 1) && (note.x == 0 || note.x == 1));
-  }
-
-  const std::string report = corvedit::WidthReport(analysis);
-  FUZZ_CHECK(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')) == analysis.reached.size() + 1);
+  const std::string fault = corvedit::testing::CheckAnalysis(analysis, imageSize);
+  if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+  FUZZ_CHECK(fault.empty());
 
   const int before = get_FlagCount();
   const int added = corvedit::AddWidthNotes(analysis);

@@ -20,6 +20,7 @@
 #include "analysis/width_analysis.h"
 #include "corvo.h"
 #include "engine_state.h"
+#include "width_analysis_checks.h"
 #include "width_program.h"
 
 namespace corvedit {
@@ -740,6 +741,55 @@ TEST_P(GeneratedProgramTest, EveryInstructionHasTheAssemblersWidthsAndTheListing
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedProgramTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+// Random bytes, random vectors and long labels anywhere: the walk stays inside the image,
+// ends, and returns a consistent analysis, the same each time.
+struct RandomImage {
+  const char* name;
+  uint32_t size;
+  bool hirom;
+  unsigned seed;
+};
+
+class RandomImageTest : public ::testing::TestWithParam<RandomImage> {
+ protected:
+  void TearDown() override { corvedit::testing::ResetEngineState(); }
+};
+
+TEST_P(RandomImageTest, AnalysesConsistentlyInsideTheImage) {
+  const RandomImage& param = GetParam();
+  corvedit::testing::ResetEngineState(param.hirom ? 0x21 : 0x20);
+  std::mt19937 random(param.seed);
+  Rom rom;
+  rom.HiRomFlag = param.hirom ? 1 : 0;
+  rom.RomImage.resize(param.size);
+  for (uint8_t& byte : rom.RomImage) byte = static_cast<uint8_t>(random());
+  rom.RomSize = param.size;
+  for (int i = 0; i < 64; ++i) {
+    const uint32_t address = random() & 0xFFFFFF;
+    AddLGLabel(("R" + std::to_string(i)).c_str(), param.hirom ? address | 0xC00000 : address | 0x8000);
+  }
+  for (int i = 0; i < 32; ++i) AddFlagChange(random() % (param.size + 1), random() & 1, random() & 1);
+
+  const WidthAnalysis analysis = AnalyzeWidths(rom);
+  EXPECT_EQ(corvedit::testing::CheckAnalysis(analysis, ImageSize(rom)), "");
+  const WidthAnalysis again = AnalyzeWidths(rom);
+  EXPECT_EQ(again.notes, analysis.notes);
+  EXPECT_EQ(again.conflicts, analysis.conflicts);
+  EXPECT_EQ(again.reached.size(), analysis.reached.size());
+  const int before = get_FlagCount();
+  EXPECT_EQ(AddWidthNotes(analysis), static_cast<int>(analysis.notes.size()));
+  EXPECT_EQ(get_FlagCount(), before + static_cast<int>(analysis.notes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, RandomImageTest,
+                         ::testing::Values(RandomImage{"LoRom1MiB", 1u << 20, false, 1},
+                                           RandomImage{"HiRom1MiB", 1u << 20, true, 2},
+                                           RandomImage{"LoRomOddSize", 0x18001, false, 3},
+                                           RandomImage{"HiRomOneBankCut", 0xFFFF, true, 4},
+                                           RandomImage{"OneByte", 1, false, 5},
+                                           RandomImage{"Empty", 0, false, 6}),
+                         [](const ::testing::TestParamInfo<RandomImage>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace corvedit
