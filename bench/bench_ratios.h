@@ -14,6 +14,7 @@ class Ratios {
     kSlower,  // items per second of `b` over those of `a`, at most `target`
     kTime,    // time per iteration of `a` over that of `b` (real time where the benchmarks use
               // it, else CPU time), at most `target` (0: none)
+    kSeconds,  // time per iteration of `a` in seconds, at most `target`; `b` is not used
   };
   struct Ratio {
     std::string label;
@@ -31,6 +32,12 @@ class Ratios {
   }
   void Time(std::string label, std::string a, std::string b, double target) {
     ratios_.push_back({std::move(label), std::move(a), std::move(b), target, Kind::kTime});
+  }
+
+  // A target that is a time of its own rather than a ratio: for work whose bound is stated
+  // in seconds.
+  void Seconds(std::string label, std::string a, double target) {
+    ratios_.push_back({std::move(label), a, std::move(a), target, Kind::kSeconds});
   }
 
   const std::vector<Ratio>& all() const { return ratios_; }

@@ -13,6 +13,7 @@
 
 void RegisterListingBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
+void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
 
 namespace {
 
@@ -56,13 +57,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
           value = a->second.seconds / b->second.seconds;
           relation = "<=";
           break;
+        case bench::Ratios::Kind::kSeconds:
+          value = a->second.seconds;
+          relation = "<=";
+          break;
       }
+      const char* unit = ratio.kind == bench::Ratios::Kind::kSeconds ? " s" : "x";
       if (ratio.target > 0) {
         const bool met = relation[0] == '>' ? value >= ratio.target : value <= ratio.target;
-        std::printf("  %-48s %10.2fx  (target %s %gx: %s)\n", ratio.label.c_str(), value, relation,
-                    ratio.target, met ? "met" : "NOT MET");
+        std::printf("  %-48s %10.3f%s  (target %s %g%s: %s)\n", ratio.label.c_str(), value, unit, relation,
+                    ratio.target, unit, met ? "met" : "NOT MET");
       } else {
-        std::printf("  %-48s %10.2fx\n", ratio.label.c_str(), value);
+        std::printf("  %-48s %10.2f%s\n", ratio.label.c_str(), value, unit);
       }
     }
   }
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
   bench::Ratios ratios;
   RegisterListingBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
+  RegisterWidthAnalysisBenchmarks(ratios);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(ratios);

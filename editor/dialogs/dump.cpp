@@ -75,6 +75,9 @@ DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink&
           if (const int32_t back = returns.Pop(); back >= 0) position = static_cast<uint32_t>(back);
           break;
         case FlowKind::Branch:
+        case FlowKind::Interrupt:
+        case FlowKind::InterruptReturn:
+        case FlowKind::Stop:
           break;
       }
     }

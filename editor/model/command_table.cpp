@@ -46,10 +46,11 @@ constexpr CommandInfo kCommands[] = {
     {C::RedoChange,           "&Redo\tCtrl+Y",                     "",       -1, "",                        false, false, false},
     {C::Redo,                 "",                                  "Ctrl+Y", -1, "",                        true,  false, false},
     {C::RedoShiftZ,           "",                                  "Ctrl+Shift+Z", -1, "",                  true,  false, false},
+    {C::AnalyzeWidths,        "Analyze &Widths",                   "",       -1, "",                        false, false, false},
 };
 
 constexpr int kFile[] = {101, 102, 103, 104, 106, kSeparator, 105};
-constexpr int kEdit[] = {110, 123, 124, kSeparator, 137, 138};
+constexpr int kEdit[] = {110, 123, 124, kSeparator, 137, 138, kSeparator, 150};
 constexpr int kView[] = {114, kSeparator, 115, 116};
 constexpr int kGo[] = {111, 112, kSeparator, 113, kSeparator, 117, 118, 119, 120, kSeparator, 121, 122};
 constexpr int kLabels[] = {128, 129, 130};
@@ -70,6 +71,7 @@ constexpr int kToolbar[] = {
 constexpr Command kProjectCommands[] = {
     C::SaveProject, C::SaveProjectAs, C::CloseProject, C::RomInfo, C::ViewCode, C::ViewData,
     C::Find, C::FindAgain, C::Goto, C::AddLabel, C::ModifyLabel, C::DestroyLabel, C::DumpCode,
+    C::AnalyzeWidths,
 };
 // clang-format on
 

@@ -41,7 +41,8 @@ std::span<const int> ToolbarLayout();  // the 29 toolbar entries in order
 inline constexpr int kToolbarImages = 21;
 
 // The commands a project window enables while it exists: Save Project, Save Project As,
-// Close, Rom Info, Code, Data, Find, Find Again, Goto, the three label commands and Dump.
+// Close, Rom Info, Code, Data, Find, Find Again, Goto, the three label commands, Dump and
+// Analyze Widths.
 std::span<const Command> ProjectCommands();
 
 // What a double-click or Enter on the project tree asks for, by the item's text: "Code" the

@@ -46,6 +46,8 @@ enum class Command : int {
   RedoChange = 138,
   Redo = 139,        // Ctrl+Y
   RedoShiftZ = 140,  // Ctrl+Shift+Z
+  // Analyze Widths, numbered apart from the commands above.
+  AnalyzeWidths = 150,
 };
 
 }  // namespace corvedit

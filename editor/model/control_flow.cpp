@@ -10,27 +10,31 @@ using O = FlowOperand;
 
 // clang-format off
 constexpr FlowRow kFlow[] = {
-    // opcode kind       operand              view   dump
-    {0x10, K::Branch, O::Relative8,        true,  false},  // BPL
-    {0x20, K::Call,   O::Absolute,         true,  true },  // JSR $hhll
-    {0x22, K::Call,   O::Long,             true,  true },  // JSL $bbhhll
-    {0x30, K::Branch, O::Relative8,        true,  false},  // BMI
-    {0x4C, K::Jump,   O::Absolute,         true,  true },  // JMP $hhll
-    {0x50, K::Branch, O::Relative8,        true,  false},  // BVC
-    {0x5C, K::Jump,   O::Long,             true,  true },  // JML $bbhhll
-    {0x60, K::Return, O::Stacked,          true,  true },  // RTS
-    {0x6B, K::Return, O::Stacked,          true,  true },  // RTL
-    {0x6C, K::Jump,   O::Indirect,         true,  true },  // JMP ($hhll)
-    {0x70, K::Branch, O::Relative8,        true,  false},  // BVS
-    {0x7C, K::Jump,   O::IndexedIndirect,  true,  true },  // JMP ($hhll,x)
-    {0x80, K::Branch, O::Relative8,        true,  false},  // BRA
-    {0x82, K::Branch, O::Relative16,       true,  false},  // BRL
-    {0x90, K::Branch, O::Relative8,        true,  false},  // BCC
-    {0xB0, K::Branch, O::Relative8,        true,  false},  // BCS
-    {0xD0, K::Branch, O::Relative8,        true,  false},  // BNE
-    {0xDC, K::Jump,   O::IndirectLong,     false, true },  // JML [$hhll]
-    {0xF0, K::Branch, O::Relative8,        true,  false},  // BEQ
-    {0xFC, K::Call,   O::IndexedIndirect,  true,  true },  // JSR ($hhll,x)
+    // opcode kind               operand              next   view   dump
+    {0x00, K::Interrupt,       O::Vector,           true,  false, false},  // BRK #$nn
+    {0x02, K::Interrupt,       O::Vector,           true,  false, false},  // COP #$nn
+    {0x10, K::Branch,          O::Relative8,        true,  true,  false},  // BPL
+    {0x20, K::Call,            O::Absolute,         true,  true,  true },  // JSR $hhll
+    {0x22, K::Call,            O::Long,             true,  true,  true },  // JSL $bbhhll
+    {0x30, K::Branch,          O::Relative8,        true,  true,  false},  // BMI
+    {0x40, K::InterruptReturn, O::Stacked,          false, false, false},  // RTI
+    {0x4C, K::Jump,            O::Absolute,         false, true,  true },  // JMP $hhll
+    {0x50, K::Branch,          O::Relative8,        true,  true,  false},  // BVC
+    {0x5C, K::Jump,            O::Long,             false, true,  true },  // JML $bbhhll
+    {0x60, K::Return,          O::Stacked,          false, true,  true },  // RTS
+    {0x6B, K::Return,          O::Stacked,          false, true,  true },  // RTL
+    {0x6C, K::Jump,            O::Indirect,         false, true,  true },  // JMP ($hhll)
+    {0x70, K::Branch,          O::Relative8,        true,  true,  false},  // BVS
+    {0x7C, K::Jump,            O::IndexedIndirect,  false, true,  true },  // JMP ($hhll,x)
+    {0x80, K::Branch,          O::Relative8,        false, true,  false},  // BRA
+    {0x82, K::Branch,          O::Relative16,       false, true,  false},  // BRL
+    {0x90, K::Branch,          O::Relative8,        true,  true,  false},  // BCC
+    {0xB0, K::Branch,          O::Relative8,        true,  true,  false},  // BCS
+    {0xD0, K::Branch,          O::Relative8,        true,  true,  false},  // BNE
+    {0xDB, K::Stop,            O::None,             false, false, false},  // STP
+    {0xDC, K::Jump,            O::IndirectLong,     false, false, true },  // JML [$hhll]
+    {0xF0, K::Branch,          O::Relative8,        true,  true,  false},  // BEQ
+    {0xFC, K::Call,            O::IndexedIndirect,  true,  true,  true },  // JSR ($hhll,x)
 };
 // clang-format on
 
@@ -51,6 +55,8 @@ int FlowOperandBytes(FlowOperand operand) {
     case O::Long:
       return 3;
     case O::Stacked:
+    case O::Vector:
+    case O::None:
       return 0;
     default:
       return 2;
@@ -88,6 +94,8 @@ std::optional<int64_t> FlowTarget(const Rom& rom, uint32_t offset, const FlowRow
       if (auto address = ReadImage(rom, snes2addr(bank | *operand), 3)) return snes2addr(*address);
       return std::nullopt;
     case O::Stacked:
+    case O::Vector:
+    case O::None:
       break;
   }
   return std::nullopt;

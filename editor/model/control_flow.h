@@ -1,6 +1,7 @@
 // Control flow beside the opcodes: which instructions branch, jump, call or return, how each
 // finds its target, and which of them the Code view's follow and the code dump take. Every
-// rule that asks "is this a call?" or "where does this go?" reads this one table.
+// rule that asks "is this a call?" or "where does this go?" reads this one table. WAI has no
+// row: after the interrupt it waits for, the processor goes on with the next instruction.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,15 @@
 
 namespace corvedit {
 
-enum class FlowKind : uint8_t { Branch, Jump, Call, Return };
+enum class FlowKind : uint8_t {
+  Branch,
+  Jump,
+  Call,
+  Return,     // RTS and RTL: back to after the matching call
+  Interrupt,  // BRK and COP: through a vector to a handler that ends in RTI
+  InterruptReturn,  // RTI: back to the interrupted code
+  Stop,       // STP: the processor stops until reset
+};
 
 // How the target is found, from the instruction's file offset o and its operand bytes.
 enum class FlowOperand : uint8_t {
@@ -22,13 +31,17 @@ enum class FlowOperand : uint8_t {
   Indirect,         // snes2addr(bank | the word at snes2addr(bank | w))
   IndexedIndirect,  // as Indirect, the word read X bytes further on
   IndirectLong,     // snes2addr(the 24-bit value at snes2addr(bank | w))
-  Stacked,          // where the matching call left off: not in the instruction
+  Stacked,          // where the matching call or interrupt left off: not in the instruction
+  Vector,           // the interrupt vector in the ROM header: not in the instruction
+  None,             // nowhere: the processor stops
 };
 
 struct FlowRow {
   uint8_t opcode;
   FlowKind kind;
   FlowOperand operand;
+  bool next;  // the processor may go on with the next instruction: conditional branches, calls
+              // (after their return) and BRK and COP (after the handler's RTI)
   bool view;  // followed by the Code view (Follow Jump, Follow Subroutine, right click, hover)
   bool dump;  // followed by the code dump's "Follow Jumps"
 };
@@ -37,7 +50,8 @@ struct FlowRow {
 const FlowRow* FlowRowOf(uint8_t opcode);
 std::span<const FlowRow> ControlFlowTable();
 
-// Number of operand bytes the target computation reads after the opcode (0 for Stacked).
+// Number of operand bytes the target computation reads after the opcode (0 for Stacked,
+// Vector and None).
 int FlowOperandBytes(FlowOperand operand);
 
 // Whether the instruction at `offset` has all its operand bytes inside the image.
@@ -45,7 +59,7 @@ bool FlowOperandInside(const Rom& rom, uint32_t offset, const FlowRow& row);
 
 // The file offset the instruction at `offset` goes to; `x` is added to the pointer of the
 // indexed forms. Relative targets may fall before 0 or past the image; nothing when the
-// operand or a pointer does not lie wholly inside the image, and for Stacked.
+// operand or a pointer does not lie wholly inside the image, and for Stacked, Vector and None.
 std::optional<int64_t> FlowTarget(const Rom& rom, uint32_t offset, const FlowRow& row, uint32_t x = 0);
 
 }  // namespace corvedit

@@ -78,8 +78,8 @@ void ClearHistory(EditHistory& history);
 void RecordImageChange(EditHistory& history, uint32_t offset, const uint8_t* before, const uint8_t* after,
                        size_t count, WriteMode mode);
 
-// Runs `change`, which adds, revalues or removes labels through the engine, and records what
-// it did as one step; a change that left the tables as they were (a refused name) records
+// Runs `change`, which adds, revalues or removes labels (or adds width notes) through the
+// engine, and records what it did as one step; a change that left the tables as they were (a refused name) records
 // nothing. When the tables cannot be copied (no room for a temporary file) the change still
 // happens but the history is emptied, since its steps would no longer fit the tables.
 void ChangeLabels(EditHistory& history, const std::function<void()>& change);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "analysis/analyze_widths.h"
 #include "codeview/code_window.h"
 #include "dataview/data_nav.h"
 #include "dataview/data_window.h"
@@ -161,6 +162,9 @@ void FrameWindow::dispatch(Command command) {
     case Command::About:
       ShowAbout();
       break;
+    case Command::AnalyzeWidths:
+      AnalyzeWidths();
+      break;
     case Command::Undo:
     case Command::UndoChange:
       UndoOrRedo(false);
@@ -245,6 +249,12 @@ void FrameWindow::RunModifyLabelDialog(Command) {
 void FrameWindow::RunDumpDialog() {
   DumpDialog dialog(m_app.rom, m_host, this);
   dialog.exec();
+}
+
+void FrameWindow::AnalyzeWidths() {
+  if (!m_app.project.ProjectOpen) return;
+  RunWidthAnalysis(m_app.rom, m_host);
+  RefreshCodeView();
 }
 
 void FrameWindow::RefreshCodeView() {

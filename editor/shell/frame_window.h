@@ -88,6 +88,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void ShowHelp(bool reference);
   // After a label dialog: an open Code view shows the names as they now are.
   void RefreshCodeView();
+  // Command 150: the width analysis on the open project; an open Code view shows the notes.
+  void AnalyzeWidths();
   // Undo (redo false) or Redo, and the views showing what it put back.
   void UndoOrRedo(bool redo);
   // Undo and Redo grayed while there is nothing to undo or redo.

@@ -70,3 +70,18 @@ write("equivalence", "shared_values",
       + bytes([2, 0])
       + code)
 write("equivalence", "cut_off", bytes([0x08, 1]) + bytes([3, 0x01, 0x00, 0x00]) + bytes.fromhex("EAA922"))
+
+# width_analysis: switches (1 HiROM, 2 a whole bank with vectors), counts (labels << 4 |
+# notes), the 8 vectors when a whole bank, notes (2-byte key, widths), labels (2-byte address,
+# bank bits), then the image.
+vectors = [0, 0, 0x8020, 0, 0, 0, 0x8000, 0]
+program = bytes.fromhex(
+    "7818FB C230 201080 E220 A912 7C3080 DB 0000"   # 008000 reset: native, 16-bit, calls, table jump
+    "A93412 08 E230 A201 28 60 000000 00"           # 008010 a routine called with 16-bit A
+    "C220 A90000 40 0000000000000000 0000"          # 008020 NMI
+    "4080 4480 000000000000000000000000"            # 008030 the jump table
+    "A91234 80FE A9AB 80FE".replace(" ", ""))       # 008040 its targets
+write("width_analysis", "vectors",
+      bytes([0x02, 0x11]) + b"".join(v.to_bytes(2, "little") for v in vectors)
+      + bytes([0x44, 0x00, 0x00]) + bytes([0x10, 0x80, 0x00]) + program)
+write("width_analysis", "labels_only", bytes([0x00, 0x20]) + bytes([0x00, 0x80, 0x00, 0x10, 0x80, 0x00]) + program)

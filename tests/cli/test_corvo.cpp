@@ -153,7 +153,7 @@ TEST_F(CorvoTest, HelpForTheWholeAndEachSubcommand) {
   const Result whole = Run({"--help"});
   EXPECT_EQ(whole.code, 0);
   EXPECT_EQ(whole.err, "");
-  for (const char* sub : {"info", "dis", "find", "asm", "labels"}) {
+  for (const char* sub : {"info", "dis", "find", "asm", "labels", "analyze"}) {
     EXPECT_NE(whole.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
     const Result one = Run({sub, "--help"});
     EXPECT_EQ(one.code, 0) << sub;
@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "corvo: find: the pattern holds a character Windows-1252 has no code for"},
         UsageCase{{"find", "ROM", "--asm", "LDA ("}, "corvo: find: Invalid instruction."},
         UsageCase{{"asm"}, "corvo: LINE is required"},
+        UsageCase{{"analyze", "ROM"}, "corvo: --output is required"},
+        UsageCase{{"analyze", "-o", "out.cvj"}, "corvo: ROM is required"},
         UsageCase{{"asm", "ASL A"}, "corvo: asm: cannot assemble 'ASL A'"},
         UsageCase{{"asm", "BNE $8012"}, "corvo: asm: cannot assemble 'BNE $8012'"},
         UsageCase{{"labels"}, "corvo: PROJECT is required"}));
@@ -275,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"find", {"find", "FILE", "--hex", "A9"}, false},
                       FileCase{"disProject", {"dis", "ROM", "--project", "FILE"}, true},
                       FileCase{"asmProject", {"asm", "-p", "FILE", "CLC"}, true},
-                      FileCase{"labels", {"labels", "FILE"}, true}));
+                      FileCase{"labels", {"labels", "FILE"}, true},
+                      FileCase{"analyze", {"analyze", "FILE", "-o", "never-written.cvj"}, false},
+                      FileCase{"analyzeProject", {"analyze", "ROM", "-p", "FILE", "-o", "never-written.cvj"}, true}));
 
 // ---- info ----
 
@@ -625,6 +629,129 @@ TEST_F(CorvoTest, DemoProjectLabelsAgreeWithTheHeader) {
   const std::string value = labels.out.substr(farInit + 14, 6);
   EXPECT_EQ(Run({"asm", "-p", kDemoProject, "JSR $FarInit"}).out,
             "22 " + value.substr(4, 2) + " " + value.substr(2, 2) + " " + value.substr(0, 2) + "\n");
+}
+
+// ---- analyze ----
+
+// A ROM whose reset code calls a routine with 16-bit registers that lies after zeros, where
+// a listing would not know its widths:
+//   008000: SEI; CLC; XCE; REP #$30; JSR $9000; STP
+//   009000: LDA #$1234; RTS
+class CorvoAnalyze : public CorvoTest {
+ protected:
+  void SetUp() override {
+    CorvoTest::SetUp();
+    HeaderFields fields;
+    fields.nmi = 0;
+    std::vector<uint8_t> bytes(0x10000, 0);
+    PutHeader(bytes, 0x7FC0, fields);
+    const uint8_t reset[] = {0x78, 0x18, 0xFB, 0xC2, 0x30, 0x20, 0x00, 0x90, 0xDB};
+    std::copy(std::begin(reset), std::end(reset), bytes.begin());
+    const uint8_t sub[] = {0xA9, 0x34, 0x12, 0x60};
+    std::copy(std::begin(sub), std::end(sub), bytes.begin() + 0x1000);
+    WriteFile(rom, bytes);
+    out = (dir / "out.cvj").string();
+  }
+
+  // The project file `path`: its ROM path, and its labels and notes as `corvo labels` lists them.
+  std::pair<std::string, std::string> Project(const std::string& path) {
+    std::string romPath;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_TRUE(file && ReadProjectFile(file, &romPath));
+    if (file) std::fclose(file);
+    ClearLabelsAndNotes();
+    return {romPath, Run({"labels", path}).out};
+  }
+
+  std::string out;
+};
+
+TEST_F(CorvoAnalyze, WritesAProjectWithTheNotesAddedAndASummary) {
+  const std::vector<uint8_t> romBytes = ReadFile(rom);
+  const std::string report = (dir / "widths.tsv").string();
+  const Result r = Run({"analyze", rom, "-o", out, "--report", report});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "corvo: " + rom + ": 8 instructions reached, 1 width notes added, 0 conflicts left alone\n");
+  const auto [romPath, labels] = Project(out);
+  EXPECT_EQ(romPath, fs::absolute(rom).string());
+  EXPECT_EQ(labels, "note 001000 0 0\n");
+  EXPECT_EQ(Slurp(report),
+            "offset\taddress\ta\tx\tconflict\n"
+            "000000\t008000\t8\t8\t\n"
+            "000001\t008001\t8\t8\t\n"
+            "000002\t008002\t8\t8\t\n"
+            "000003\t008003\t8\t8\t\n"
+            "000005\t008005\t16\t16\t\n"
+            "000008\t008008\t16\t16\t\n"
+            "001000\t009000\t16\t16\t\n"
+            "001003\t009003\t16\t16\t\n");
+  EXPECT_EQ(ReadFile(rom), romBytes);
+
+  // The listing with the new project decodes the routine with its widths.
+  EXPECT_EQ(Run({"dis", rom, "-p", out, "--offset", "1000", "-n", "2"}).out,
+            Line("009000", "A93412", "LDA #$1234") + Line("009003", "60", "RTS"));
+  EXPECT_EQ(Run({"dis", rom, "--offset", "1000", "-n", "1"}).out, Line("009000", "A934", "LDA #$34"));
+}
+
+TEST_F(CorvoAnalyze, KeepsTheInputProjectsLabelsAndNotesAndAddsItsOwnAfterThem) {
+  ClearLabelsAndNotes();
+  AddLGLabel("Start", 0x008000);
+  AddABLabel("Sub", 0x9000);
+  AddFlagChange(0x20, 1, 1);
+  const std::string in = (dir / "in.cvj").string();
+  std::FILE* file = std::fopen(in.c_str(), "wb");
+  ASSERT_TRUE(file && WriteProjectFile(file, "elsewhere.smc"));
+  std::fclose(file);
+  ClearLabelsAndNotes();
+  const std::vector<uint8_t> inBytes = ReadFile(in);
+
+  const Result r = Run({"analyze", rom, "--project", in, "-o", out});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const auto [romPath, labels] = Project(out);
+  EXPECT_EQ(romPath, fs::absolute(rom).string());
+  EXPECT_EQ(labels, "abs Sub 9000\nlong Start 008000\nnote 000020 1 1\nnote 001000 0 0\n");
+  EXPECT_EQ(ReadFile(in), inBytes);
+}
+
+TEST_F(CorvoAnalyze, NeverWritesOverTheRomOrTheProjectItReads) {
+  const std::string project = MadeProject();
+  const std::vector<uint8_t> romBytes = ReadFile(rom);
+  const std::vector<uint8_t> projectBytes = ReadFile(project);
+  fs::create_symlink(rom, dir / "link.smc");
+  for (const std::string& target : {rom, project, (dir / "link.smc").string()}) {
+    for (const char* option : {"-o", "--report"}) {
+      std::vector<std::string> args = {"analyze", rom, "-p", project, "-o", out};
+      if (option == std::string("--report")) args.insert(args.end(), {"--report", target});
+      else args[5] = target;
+      const Result r = Run(args);
+      EXPECT_EQ(r.code, 2) << option << " " << target;
+      EXPECT_EQ(r.err, "corvo: " + target + ": is the ROM or project file read; it is not written over\n");
+    }
+  }
+  EXPECT_EQ(ReadFile(rom), romBytes);
+  EXPECT_EQ(ReadFile(project), projectBytes);
+  EXPECT_FALSE(fs::exists(out));
+
+  const std::string missing = (dir / "no-such-folder" / "out.cvj").string();
+  const Result r = Run({"analyze", rom, "-o", missing});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "corvo: " + missing + ": cannot write the file\n");
+}
+
+TEST_F(CorvoTest, AnalyzeOnTheDemoRomListsItsFarRoutineRight) {
+  const std::string out = (dir / "demo.cvj").string();
+  const Result r = Run({"analyze", kDemoRom, "-p", kDemoProject, "-o", out});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "corvo: " + kDemoRom + ": 88 instructions reached, 1 width notes added, 0 conflicts left alone\n");
+  // FarInit is called with A at 8 and X at 16 bits; a listing that starts there with 8-bit
+  // registers takes LDX #$0000 for LDX #$00 and a BRK.
+  const std::string head = Line("FarInit", "8B", "PHB") + Line("018001", "A97E", "LDA #$7E") +
+                           Line("018003", "48", "PHA") + Line("018004", "AB", "PLB");
+  EXPECT_EQ(Run({"dis", kDemoRom, "-p", kDemoProject, "--start", "018000", "-n", "6"}).out,
+            head + Line("018005", "A200", "LDX #$00") + Line("018007", "00BF", "BRK #$BF"));
+  EXPECT_EQ(Run({"dis", kDemoRom, "-p", out, "--start", "018000", "-n", "6"}).out,
+            head + Line("018005", "A20000", "LDX #$0000") + Line("018008", "BFA98000", "LDA $Message,x"));
 }
 
 // ---- Nothing is written ----

@@ -33,6 +33,17 @@ TEST(ControlFlowTable, RowsForTheViewTheDumpAndEachKind) {
   EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.kind == FlowKind::Return; }), (std::set<int>{0x60, 0x6B}));
   EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.kind == FlowKind::Branch; }),
             (std::set<int>{0x10, 0x30, 0x50, 0x70, 0x80, 0x82, 0x90, 0xB0, 0xD0, 0xF0}));
+  EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.kind == FlowKind::Interrupt; }), (std::set<int>{0x00, 0x02}));
+  EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.kind == FlowKind::InterruptReturn; }), (std::set<int>{0x40}));
+  EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.kind == FlowKind::Stop; }), (std::set<int>{0xDB}));
+  // After which the processor may go on with the next instruction: the conditional branches,
+  // the calls and the software interrupts; never after BRA, BRL, a jump, a return or STP.
+  EXPECT_EQ(OpcodesWhere([](const FlowRow& r) { return r.next; }),
+            (std::set<int>{0x00, 0x02, 0x10, 0x20, 0x22, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0, 0xFC}));
+  // The rows only the width analysis reads have no target in the instruction.
+  for (int op : {0x00, 0x02, 0x40, 0xDB}) {
+    EXPECT_EQ(FlowOperandBytes(FlowRowOf(static_cast<uint8_t>(op))->operand), 0) << op;
+  }
 
   // One row per opcode, found by FlowRowOf; every other opcode has none.
   std::set<int> seen;

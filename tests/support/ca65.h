@@ -32,18 +32,23 @@ inline bool Ca65Available() {
       GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found by the build"; \
   } while (0)
 
+// The link configuration Ca65Run uses unless given one: one CODE segment at $8000, no fill.
+inline constexpr const char* kCa65FlatConfig =
+    "MEMORY { ROM: start = $8000, size = $10000, file = %O, fill = no; }\n"
+    "SEGMENTS { CODE: load = ROM, type = ro; }\n";
+
 // One assembly: the source is written to a fresh folder, assembled with ca65 and linked with
-// ld65 into one flat image whose code starts at $8000, without fill. The folder goes with the
-// object unless a tool failed or Keep() was called, so that it can be looked at.
+// ld65 (by default into one flat image whose code starts at $8000, without fill; a config may
+// write further files into the folder, see File()). The folder goes with the object unless a
+// tool failed or Keep() was called, so that it can be looked at.
 class Ca65Run {
  public:
-  explicit Ca65Run(const std::string& source) {
+  explicit Ca65Run(const std::string& source, const std::string& linkConfig = kCa65FlatConfig) {
     namespace fs = std::filesystem;
     m_dir = fs::temp_directory_path() / ("corvo_ca65_" + std::to_string(std::random_device{}()));
     fs::create_directories(m_dir);
     std::ofstream(m_dir / "source.s") << source;
-    std::ofstream(m_dir / "link.cfg") << "MEMORY { ROM: start = $8000, size = $10000, file = %O, fill = no; }\n"
-                                         "SEGMENTS { CODE: load = ROM, type = ro; }\n";
+    std::ofstream(m_dir / "link.cfg") << linkConfig;
 #if defined(CORVO_CA65) && defined(CORVO_LD65)
     const std::string at = "cd '" + m_dir.string() + "' && ";
     m_ok = std::system((at + CORVO_CA65 " -o source.o source.s >tools.log 2>&1").c_str()) == 0 &&
@@ -73,6 +78,11 @@ class Ca65Run {
   const std::vector<uint8_t>& Image() const { return m_image; }
   const std::string& Error() const { return m_error; }
   const std::filesystem::path& Folder() const { return m_dir; }
+  // The bytes of another file the link wrote into the folder.
+  std::vector<uint8_t> File(const std::string& name) const {
+    std::ifstream in(m_dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   void Keep() { m_keep = true; }
 
  private:

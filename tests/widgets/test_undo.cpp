@@ -200,7 +200,7 @@ class UndoTest : public QObject {
     QMenu* edit = Popup(*m_frame, "&Edit");
     QVERIFY(edit);
     const QList<QAction*> items = edit->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 8);  // Analyze Widths follows after a separator
     QCOMPARE(items[0]->data().toInt(), 110);
     QCOMPARE(items[1]->data().toInt(), 123);
     QCOMPARE(items[2]->data().toInt(), 124);

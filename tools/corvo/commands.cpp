@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "analysis/width_analysis.h"
+#include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/host.h"
 #include "common/input_file.h"
@@ -327,6 +329,57 @@ int RunLabels(const LabelsOptions& options) {
   }
   WriteOut(out);
   return FinishOutput(kExitOk);
+}
+
+int RunAnalyze(const AnalyzeOptions& options) {
+  // The command writes only files of its own: never the ROM or the project it reads.
+  for (const std::string* written : {&options.output, &options.report}) {
+    if (written->empty()) continue;
+    if (SameFile(*written, options.rom) || (!options.project.empty() && SameFile(*written, options.project))) {
+      Error(*written, "is the ROM or project file read; it is not written over");
+      return kExitError;
+    }
+  }
+  if (!options.report.empty() && SameFile(options.report, options.output)) {
+    Error(options.report, "is also the project file to write");
+    return kExitError;
+  }
+  std::error_code error;
+  const std::string romPath = std::filesystem::absolute(options.rom, error).string();
+  if (error || romPath.size() >= static_cast<size_t>(kRomPathField)) {
+    Error(options.rom, "the path is too long for a project file (at most " + std::to_string(kRomPathField - 1) +
+                           " characters)");
+    return kExitError;
+  }
+
+  if (!options.project.empty() && !ReadProject(options.project)) return kExitError;
+  Rom rom;
+  if (!ReadRom(options.rom, rom)) return kExitError;
+  const WidthAnalysis analysis = AnalyzeWidths(rom);
+  const int added = AddWidthNotes(analysis);
+
+  if (!WriteFileAtomically(options.output, [&romPath](std::FILE* file) { return WriteProjectFile(file, romPath); })) {
+    Error(options.output, "cannot write the file");
+    return kExitError;
+  }
+  if (!options.report.empty()) {
+    const std::string report = WidthReport(analysis);
+    const auto write = [&report](std::FILE* file) {
+      return std::fwrite(report.data(), 1, report.size(), file) == report.size();
+    };
+    if (!WriteFileAtomically(options.report, write)) {
+      Error(options.report, "cannot write the file");
+      return kExitError;
+    }
+  }
+  std::string summary = std::to_string(analysis.reached.size()) + " instructions reached, " + std::to_string(added) +
+                        " width notes added";
+  if (static_cast<size_t>(added) < analysis.notes.size())
+    summary += " of " + std::to_string(analysis.notes.size()) + " (the note list is full)";
+  summary += ", " + std::to_string(analysis.conflicts.size()) + " conflicts left alone";
+  if (!analysis.conflicts.empty()) summary += " (first at " + FirstConflicts(analysis, 5) + ")";
+  std::fprintf(stderr, "corvo: %s: %s\n", options.rom.c_str(), summary.c_str());
+  return kExitOk;
 }
 
 }  // namespace corvo_cli

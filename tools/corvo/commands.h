@@ -49,10 +49,18 @@ struct LabelsOptions {
   std::string project;
 };
 
+struct AnalyzeOptions {
+  std::string rom;
+  std::string project;  // empty: start without labels and notes
+  std::string output;   // the project file to write
+  std::string report;   // empty: no report
+};
+
 int RunInfo(const InfoOptions& options);
 int RunDis(const DisOptions& options);
 int RunFind(const FindOptions& options);
 int RunAsm(const AsmOptions& options);
 int RunLabels(const LabelsOptions& options);
+int RunAnalyze(const AnalyzeOptions& options);
 
 }  // namespace corvo_cli

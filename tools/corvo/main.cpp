@@ -28,7 +28,8 @@ void UsageError(const CLI::App& app, const std::string& message) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads SNES ROM images and corvedit projects: the header, listings, searches, "
-               "one assembled line, a project's labels. Never writes to a ROM or project file.",
+               "one assembled line, a project's labels, the register widths of the code. Never "
+               "writes to a ROM; only analyze writes a project file, and never the one it reads.",
                "corvo"};
   app.set_version_flag("--version", "corvo " CORVO_VERSION);
   app.require_subcommand(1, 1);
@@ -96,6 +97,21 @@ int main(int argc, char** argv) {
       app.add_subcommand("labels", "Lists a project's labels (kind name value) and width notes (note offset a x).");
   labelsCommand->add_option("PROJECT", labels.project, "the project file (.cvj)")->required()->option_text(" ");
 
+  AnalyzeOptions analyze;
+  CLI::App* analyzeCommand = app.add_subcommand(
+      "analyze", "Traces the code from the vectors and long labels, as Analyze Widths does, and writes a "
+                 "project with the width notes the listing needs.");
+  analyzeCommand->add_option("ROM", analyze.rom, "the ROM file")->required()->option_text(" ");
+  analyzeCommand->add_option("-p,--project", analyze.project, "a project file whose labels and width notes apply")
+      ->option_text("IN.cvj");
+  analyzeCommand->add_option("-o,--output", analyze.output, "the project file to write: the ROM's path, the labels "
+                                                             "and notes read and the notes added")
+      ->required()
+      ->option_text("OUT.cvj");
+  analyzeCommand->add_option("--report", analyze.report, "also write each reached instruction's file offset, address "
+                                                         "and widths to FILE, tab-separated")
+      ->option_text("FILE");
+
   // A first word that is neither an option nor a subcommand would otherwise be reported as
   // a missing subcommand.
   if (argc > 1 && argv[1][0] != '-') {
@@ -119,5 +135,6 @@ int main(int argc, char** argv) {
   if (disCommand->parsed()) return RunDis(dis);
   if (findCommand->parsed()) return RunFind(find);
   if (asmCommand->parsed()) return RunAsm(assemble);
+  if (analyzeCommand->parsed()) return RunAnalyze(analyze);
   return RunLabels(labels);
 }

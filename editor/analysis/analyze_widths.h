@@ -1,0 +1,23 @@
+// The "Analyze Widths" command: the width analysis run on the open project, its notes added,
+// and what it did told in one message box.
+#pragma once
+
+#include <string>
+
+#include "analysis/width_analysis.h"
+#include "common/host.h"
+#include "model/rom.h"
+
+namespace corvedit {
+
+inline constexpr size_t kConflictsShown = 5;
+
+// The message: instructions reached, notes added (`added` of the analysis's notes; fewer
+// when the note list is full), conflicts left alone and where the first ones are.
+std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added);
+
+// Analyses `rom`, adds the notes as one step of its history and shows the message under
+// "Analyze Widths". Returns how many notes were added.
+int RunWidthAnalysis(Rom& rom, Host& host);
+
+}  // namespace corvedit
