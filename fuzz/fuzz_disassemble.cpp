@@ -9,28 +9,9 @@
 #include <string>
 
 #include "corvo.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
-
-class Input {
- public:
-  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  // Little-endian value of `count` bytes.
-  uint32_t Value(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value |= static_cast<uint32_t>(Byte()) << (8 * i);
-    return value;
-  }
-  const uint8_t* Rest() const { return data_ + at_; }
-  std::size_t Left() const { return size_ - at_; }
-
- private:
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 // Longest possible line: a 19-character address label, ":", 2 tabs, 8 digits, 2 tabs, the
 // mnemonic, a blank, a 2-character prefix, a 19-character operand and a 5-character suffix.
@@ -50,7 +31,7 @@ void CheckRoundTrip(const char* line, const uint8_t* bytes, int length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  Input in(data, size);
+  FuzzInput in(data, size);
   ClearLabelsAndNotes();
   UnMapAddressConversionDllFunction();
 

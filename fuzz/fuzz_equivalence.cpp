@@ -12,32 +12,13 @@
 #include <vector>
 
 #include "corvo.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "reference_disassembler.h"
 
 namespace {
 
 using corvedit::testing::ReferenceDisassemble;
 using corvedit::testing::ReferenceState;
-
-class Input {
- public:
-  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  // Little-endian value of `count` bytes.
-  uint32_t Value(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value |= static_cast<uint32_t>(Byte()) << (8 * i);
-    return value;
-  }
-  const uint8_t* Rest() const { return data_ + at_; }
-  std::size_t Left() const { return size_ - at_; }
-
- private:
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 // The names the tables hold now, in table order.
 std::vector<std::string> LiveNames() {
@@ -49,7 +30,7 @@ std::vector<std::string> LiveNames() {
   return names;
 }
 
-void ApplyChange(Input& in, ReferenceState& model) {
+void ApplyChange(FuzzInput& in, ReferenceState& model) {
   const uint8_t change = in.Byte();
   switch (change % 5) {
     case 0: {
@@ -97,7 +78,7 @@ void ApplyChange(Input& in, ReferenceState& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  Input in(data, size);
+  FuzzInput in(data, size);
   ClearLabelsAndNotes();
   UnMapAddressConversionDllFunction();
   ReferenceState model;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corvo.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

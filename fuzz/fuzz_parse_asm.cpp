@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "corvo.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -13,29 +13,11 @@
 
 #include "analysis/width_analysis.h"
 #include "corvo.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "model/rom.h"
 #include "width_analysis_checks.h"
 
 namespace {
-
-class Input {
- public:
-  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  uint32_t Value(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value |= static_cast<uint32_t>(Byte()) << (8 * i);
-    return value;
-  }
-  const uint8_t* Rest() const { return data_ + at_; }
-  std::size_t Left() const { return size_ - at_; }
-
- private:
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 // The vectors' addresses in bank 0, native table then emulation table.
 constexpr uint16_t kVectors[] = {0xFFE4, 0xFFE6, 0xFFEA, 0xFFEE, 0xFFF4, 0xFFFA, 0xFFFC, 0xFFFE};
@@ -43,7 +25,7 @@ constexpr uint16_t kVectors[] = {0xFFE4, 0xFFE6, 0xFFEA, 0xFFEE, 0xFFF4, 0xFFFA,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  Input in(data, size);
+  FuzzInput in(data, size);
   ClearLabelsAndNotes();
   UnMapAddressConversionDllFunction();
 
