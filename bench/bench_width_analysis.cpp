@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "analysis/width_analysis.h"
@@ -229,11 +231,11 @@ class ProgramWriter {
   std::vector<Fixup> m_fixups;
 };
 
-corvedit::Rom MakeRom(std::vector<uint8_t> image) {
+corvedit::Rom MakeRom(std::vector<uint8_t> image, int hirom = 0) {
   corvedit::Rom rom;
   rom.RomImage = std::move(image);
   rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
-  rom.HiRomFlag = 0;
+  rom.HiRomFlag = hirom;
   return rom;
 }
 
@@ -242,21 +244,36 @@ const corvedit::Rom& GeneratedRom() {
   return rom;
 }
 
+std::vector<uint8_t> RandomBytes(unsigned seed) {
+  std::vector<uint8_t> bytes(kImageSize);
+  std::mt19937 random(seed);
+  for (auto& byte : bytes) byte = static_cast<uint8_t>(random());
+  return bytes;
+}
+
 const corvedit::Rom& RandomRom() {
-  static const corvedit::Rom rom = [] {
-    std::vector<uint8_t> bytes(kImageSize);
-    std::mt19937 random(99);
-    for (auto& byte : bytes) byte = static_cast<uint8_t>(random());
-    return MakeRom(std::move(bytes));
-  }();
+  static const corvedit::Rom rom = MakeRom(RandomBytes(99));
   return rom;
 }
 
-void Analyze(benchmark::State& state, const corvedit::Rom& rom) {
-  set_mapping(0x20);
+// HiROM maps every address of banks C0-FF to the image, so that each of the labels starts a
+// walk through random bytes, and the tables such walks meet are read far.
+const corvedit::Rom& RandomHiRom() {
+  static const corvedit::Rom rom = MakeRom(RandomBytes(2), 1);
+  return rom;
+}
+
+void Analyze(benchmark::State& state, const corvedit::Rom& rom, int labels = 0) {
+  set_mapping(rom.HiRomFlag ? 0x21 : 0x20);
   set_fastrom(0);
   UnMapAddressConversionDllFunction();
   ClearLabelsAndNotes();
+  std::mt19937 random(5);
+  for (int i = 0; i < labels; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "R%d", i);
+    AddLGLabel(name, (random() & 0xFFFFFF) | 0xC00000);
+  }
   int64_t reached = 0;
   for (auto _ : state) {
     const corvedit::WidthAnalysis analysis = corvedit::AnalyzeWidths(rom);
@@ -277,6 +294,10 @@ void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios) {
   benchmark::RegisterBenchmark("widths4MiB/random bytes", [](benchmark::State& state) {
     Analyze(state, RandomRom());
   })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("widths4MiB/random bytes, HiROM, 64 labels", [](benchmark::State& state) {
+    Analyze(state, RandomHiRom(), 64);
+  })->Unit(benchmark::kMillisecond);
   ratios.Seconds("analyse a 4 MiB program: seconds", "widths4MiB/generated program", 0.5);
   ratios.Seconds("analyse 4 MiB of random bytes: seconds", "widths4MiB/random bytes", 0.5);
+  ratios.Seconds("analyse 4 MiB of random HiROM, labels: seconds", "widths4MiB/random bytes, HiROM, 64 labels", 2);
 }

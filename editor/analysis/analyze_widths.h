@@ -13,7 +13,8 @@ namespace corvedit {
 inline constexpr size_t kConflictsShown = 5;
 
 // The message: instructions reached, notes added (`added` of the analysis's notes; fewer
-// when the note list is full), conflicts left alone and where the first ones are.
+// when the note list is full), conflicts left alone and where the first ones are, and whether
+// the walk's budget cut the jump tables short.
 std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added);
 
 // Analyses `rom`, adds the notes as one step of its history and shows the message under

@@ -201,8 +201,8 @@ class KeyMap {
 
 class Walker {
  public:
-  Walker(const Rom& rom, const TableLimits& limits)
-      : m_rom(rom), m_limits(limits), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_rows(get_OpcodeTable()),
+  Walker(const Rom& rom, const TableLimits& limits, size_t maxNodes)
+      : m_maxNodes(maxNodes), m_rom(rom), m_limits(limits), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_rows(get_OpcodeTable()),
         m_head(m_size, -1), m_seen(m_size, 0), m_hasNote(m_size, false) {
     for (const FlowRow& row : ControlFlowTable()) m_flow[row.opcode] = &row;
     // Code fills a good part of most images; an instruction takes two or three bytes.
@@ -260,10 +260,15 @@ class Walker {
     return lowered;
   }
 
+  // Width states decoded so far, and whether the budget ended the reading of tables.
+  size_t Nodes() const { return m_nodes.size(); }
+  bool TablesCut() const { return m_tablesCut; }
+
   WidthAnalysis Result() const {
     WidthAnalysis result;
     result.entries = m_entries;
     result.statesCut = m_statesCut;
+    result.tablesCut = m_tablesCut;
     for (uint32_t offset = 0; offset < m_size; ++offset) {
       const uint16_t seen = m_seen[offset];
       if (!(seen & kSeenLengths)) {
@@ -519,7 +524,10 @@ class Walker {
     std::optional<uint32_t> offset;
     uint32_t target = 0;
     const auto limit = m_limits.find(table.bank | table.pointer);
-    if (table.read < (limit == m_limits.end() ? kMaxTableEntries : limit->second) && entry &&
+    // Entries read far into data point anywhere, and the code found there holds more tables:
+    // past the budget, tables end where they are, so that the walk ends soon.
+    if (m_nodes.size() >= m_maxNodes) m_tablesCut = true;
+    if (!m_tablesCut && table.read < (limit == m_limits.end() ? kMaxTableEntries : limit->second) && entry &&
         *entry + uint64_t{2} <= m_size && !Covered(*entry) && !Covered(*entry + 1) &&
         (table.read == 0 || !m_tableStarts.count(*entry)) &&
         !(table.lowest > table.first && *entry >= table.lowest)) {
@@ -709,6 +717,8 @@ class Walker {
     }
   }
 
+  size_t m_maxNodes;
+  bool m_tablesCut = false;
   const Rom& m_rom;
   const TableLimits& m_limits;
   const uint8_t* m_image;
@@ -754,11 +764,15 @@ WidthAnalysis AnalyzeWidths(const Rom& rom) {
   // A table read while the code behind it was not yet known may have run on into the next
   // table or into code; the walk is then made again with the tables cut where the finished
   // pass shows they end. Limits only fall, so this ends; a few passes suffice in practice.
+  // All passes together decode at most about one width state per byte of the image (and a
+  // megabyte's worth on small images); a pass that reaches the budget is the last.
   TableLimits limits;
+  size_t budget = size_t{ImageSize(rom)} + (size_t{1} << 20);
   for (int pass = 1;; ++pass) {
-    Walker walker(rom, limits);
+    Walker walker(rom, limits, budget);
     walker.WalkEntries();
-    if (pass == kMaxPasses || !walker.LowerLimits(limits)) return walker.Result();
+    if (pass == kMaxPasses || walker.TablesCut() || !walker.LowerLimits(limits)) return walker.Result();
+    budget -= std::min(budget, walker.Nodes());
   }
 }
 

@@ -25,7 +25,11 @@
 //   entry that does not lie in the image, lies on a decoded instruction or at the start of
 //   another table, or at or past the lowest target read so far when the targets follow the
 //   table (the code a table points to ends it), and at one that points outside the image or
-//   back into the table; it has at most kMaxTableEntries entries.
+//   back into the table; it has at most kMaxTableEntries entries. A table read far into data
+//   points anywhere, and the code found there holds more tables; the walk is made again with
+//   the tables cut where the finished walk shows they end. All walks together decode about as
+//   many width states as the image has bytes (at least a megabyte's worth): past that budget
+//   no table reads another entry, that walk is the last, and the analysis says so.
 //   A call enters the callee with the caller's widths and an empty PHP stack. Each routine
 //   entry (address and widths) is walked once; at its returns it records its exit widths, and
 //   the caller goes on after the call once for each exit. A callee the walk cannot enter (a
@@ -98,6 +102,7 @@ struct WidthAnalysis {
   uint32_t entries = 0;                     // entry points walked
   uint32_t unknownWidths = 0;  // instructions not decoded for want of a width
   uint32_t statesCut = 0;      // paths ended at an instruction that had kMaxStates already
+  bool tablesCut = false;      // the work budget ended the reading of jump tables early
 };
 
 // Walks `rom` with the engine's mapping, long labels and width notes. Reads the engine, never

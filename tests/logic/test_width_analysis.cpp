@@ -371,6 +371,10 @@ TEST(WidthAnalysisMessage, FiguresConflictsAndAFullNoteList) {
   analysis.conflicts.clear();
   EXPECT_EQ(WidthAnalysisMessage(analysis, 1),
             "Instructions reached: 1234\nWidth notes added: 1 of 3 (the note list is full)\nConflicts left alone: 0");
+  analysis.tablesCut = true;
+  EXPECT_EQ(WidthAnalysisMessage(analysis, 3),
+            "Instructions reached: 1234\nWidth notes added: 3\nConflicts left alone: 0\n"
+            "Jump tables cut short: the walk reached its limit");
   corvedit::testing::ResetEngineState();
 }
 
@@ -730,6 +734,7 @@ TEST_P(GeneratedProgramTest, EveryInstructionHasTheAssemblersWidthsAndTheListing
   const std::string source = GeneratedProgram(GetParam()).Source(260);
   ASSERT_TRUE(Run(source));
   EXPECT_TRUE(analysis.conflicts.empty());
+  EXPECT_FALSE(analysis.tablesCut);
   const int before = StraightRunHits(program);
   CheckNotes(20);
   const int after = StraightRunHits(program);
@@ -767,12 +772,16 @@ TEST_P(RandomImageTest, AnalysesConsistentlyInsideTheImage) {
   rom.RomSize = param.size;
   for (int i = 0; i < 64; ++i) {
     const uint32_t address = random() & 0xFFFFFF;
-    AddLGLabel(("R" + std::to_string(i)).c_str(), param.hirom ? address | 0xC00000 : address | 0x8000);
+    char name[16];
+    std::snprintf(name, sizeof name, "R%d", i);
+    AddLGLabel(name, param.hirom ? address | 0xC00000 : address | 0x8000);
   }
   for (int i = 0; i < 32; ++i) AddFlagChange(random() % (param.size + 1), random() & 1, random() & 1);
 
   const WidthAnalysis analysis = AnalyzeWidths(rom);
   EXPECT_EQ(corvedit::testing::CheckAnalysis(analysis, ImageSize(rom)), "");
+  std::printf("%s: %zu reached, %zu notes, %zu conflicts, tables cut: %s\n", param.name, analysis.reached.size(),
+              analysis.notes.size(), analysis.conflicts.size(), analysis.tablesCut ? "yes" : "no");
   const WidthAnalysis again = AnalyzeWidths(rom);
   EXPECT_EQ(again.notes, analysis.notes);
   EXPECT_EQ(again.conflicts, analysis.conflicts);

@@ -306,7 +306,10 @@ int RunAsm(const AsmOptions& options) {
   }
   // out[0] is the length; the opcode and the operand bytes follow, in memory order.
   std::string bytes;
-  for (int i = 1; i <= out[0]; ++i) bytes += (i > 1 ? " " : "") + Hex(out[i], 2);
+  for (int i = 1; i <= out[0]; ++i) {
+    if (i > 1) bytes += ' ';
+    bytes += Hex(out[i], 2);
+  }
   WriteOut(bytes + "\n");
   return FinishOutput(kExitOk);
 }
@@ -378,6 +381,7 @@ int RunAnalyze(const AnalyzeOptions& options) {
     summary += " of " + std::to_string(analysis.notes.size()) + " (the note list is full)";
   summary += ", " + std::to_string(analysis.conflicts.size()) + " conflicts left alone";
   if (!analysis.conflicts.empty()) summary += " (first at " + FirstConflicts(analysis, 5) + ")";
+  if (analysis.tablesCut) summary += "; jump tables cut short: the walk reached its limit";
   std::fprintf(stderr, "corvo: %s: %s\n", options.rom.c_str(), summary.c_str());
   return kExitOk;
 }
