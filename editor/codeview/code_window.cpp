@@ -8,9 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -303,15 +301,9 @@ void CodeWindow::ApplyHover(const HoverUpdate& hover) {
   RepaintLine(hover.newLine);
 }
 
-void CodeWindow::PlaceScrollBar() {
-  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
-                              kCodeRightMargin);
-  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
-}
-
 void CodeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceScrollBar();
+  PlaceScrollBar(m_scrollBar, kCodeRightMargin);
   m_code.VisibleLines = height() / kCodeLineHeight;
   ShowLines(RefreshCodeLines(m_code, m_rom));
 }

@@ -7,9 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
-#include <algorithm>
 #include <cstdlib>
 
 #include "dataview/data_geometry.h"
@@ -192,15 +190,9 @@ void DataWindow::mousePressEvent(QMouseEvent* event) {
   if (ClickData(m_view, at.x(), at.y())) RepaintDataView();
 }
 
-void DataWindow::PlaceScrollBar() {
-  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
-                              kDataRightMargin);
-  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
-}
-
 void DataWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceScrollBar();
+  PlaceScrollBar(m_scrollBar, kDataRightMargin);
   m_view.DataRows = height() / kDataRowHeight;
   ShowThumb(DataThumb(m_view));
   RepaintDataView();
