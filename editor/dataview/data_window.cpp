@@ -74,11 +74,7 @@ DataWindow::DataWindow(DataView& view, Rom& rom, QWidget* owner)
   white.setColor(QPalette::Window, kBackground);
   setPalette(white);
 
-  m_scrollBar = new QScrollBar(Qt::Vertical, this);
-  m_scrollBar->setObjectName(QStringLiteral("0"));
-  m_scrollBar->setFocusPolicy(Qt::NoFocus);
-  m_scrollBar->setRange(0, 100);
-  m_scrollBar->installEventFilter(this);
+  m_scrollBar = NewScrollBar(this);
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &DataWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &DataWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &DataWindow::OnScrollValueChanged);

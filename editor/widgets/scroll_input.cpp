@@ -62,6 +62,15 @@ int WheelNotches::Take(const QWheelEvent* event) {
   return notches;
 }
 
+QScrollBar* NewScrollBar(QWidget* view) {
+  auto* bar = new QScrollBar(Qt::Vertical, view);
+  bar->setObjectName(QStringLiteral("0"));
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setRange(0, 100);
+  bar->installEventFilter(view);
+  return bar;
+}
+
 void PlaceScrollBar(QScrollBar* bar, int margin) {
   const QWidget* view = bar->parentWidget();
   const int extent = std::min(view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar), margin);
