@@ -8,9 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,10 +43,7 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   white.setColor(QPalette::Window, kBackground);
   setPalette(white);
 
-  m_scrollBar = new QScrollBar(Qt::Vertical, this);
-  m_scrollBar->setObjectName(QStringLiteral("0"));
-  m_scrollBar->setFocusPolicy(Qt::NoFocus);
-  m_scrollBar->setRange(0, 100);
+  m_scrollBar = NewScrollBar(this);
   // The smallest page: the thumb keeps its least length, as on a bar of 101 positions
   // without a page, so that there is trough to click above and below it at every position.
   m_scrollBar->setPageStep(1);
@@ -60,7 +55,6 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &CodeWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &CodeWindow::OnScrollValueChanged);
-  m_scrollBar->installEventFilter(this);
   connect(m_editor, &LineEditor::enterPressed, this, &CodeWindow::OnEnter);
   connect(m_editor, &LineEditor::escapePressed, this, &CodeWindow::OnEditorEscape);
   connect(m_editor, &LineEditor::moveRequested, this, &CodeWindow::OnEditorMove);
@@ -303,15 +297,9 @@ void CodeWindow::ApplyHover(const HoverUpdate& hover) {
   RepaintLine(hover.newLine);
 }
 
-void CodeWindow::PlaceScrollBar() {
-  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
-                              kCodeRightMargin);
-  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
-}
-
 void CodeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceScrollBar();
+  PlaceScrollBar(m_scrollBar, kCodeRightMargin);
   m_code.VisibleLines = height() / kCodeLineHeight;
   ShowLines(RefreshCodeLines(m_code, m_rom));
 }

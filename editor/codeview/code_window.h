@@ -89,7 +89,6 @@ class CodeWindow : public QWidget {
   void HideLineEditor();
   void ApplyHover(const HoverUpdate& hover);
   QCursor HandCursorForScreen();
-  void PlaceScrollBar();
   void TearDown();
 
   CodeView& m_code;

@@ -7,9 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
-#include <algorithm>
 #include <cstdlib>
 
 #include "dataview/data_geometry.h"
@@ -76,11 +74,7 @@ DataWindow::DataWindow(DataView& view, Rom& rom, QWidget* owner)
   white.setColor(QPalette::Window, kBackground);
   setPalette(white);
 
-  m_scrollBar = new QScrollBar(Qt::Vertical, this);
-  m_scrollBar->setObjectName(QStringLiteral("0"));
-  m_scrollBar->setFocusPolicy(Qt::NoFocus);
-  m_scrollBar->setRange(0, 100);
-  m_scrollBar->installEventFilter(this);
+  m_scrollBar = NewScrollBar(this);
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &DataWindow::OnScrollAction);
   connect(m_scrollBar, &QScrollBar::sliderReleased, this, &DataWindow::OnSliderReleased);
   connect(m_scrollBar, &QScrollBar::valueChanged, this, &DataWindow::OnScrollValueChanged);
@@ -192,15 +186,9 @@ void DataWindow::mousePressEvent(QMouseEvent* event) {
   if (ClickData(m_view, at.x(), at.y())) RepaintDataView();
 }
 
-void DataWindow::PlaceScrollBar() {
-  const int extent = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar),
-                              kDataRightMargin);
-  m_scrollBar->setGeometry(width() - extent, 0, extent, height());
-}
-
 void DataWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceScrollBar();
+  PlaceScrollBar(m_scrollBar, kDataRightMargin);
   m_view.DataRows = height() / kDataRowHeight;
   ShowThumb(DataThumb(m_view));
   RepaintDataView();

@@ -60,7 +60,6 @@ class DataWindow : public QWidget {
   void Type(char32_t c);
   void RepaintDataView();
   void RepaintCaret();
-  void PlaceScrollBar();
 
   DataView& m_view;
   Rom& m_rom;

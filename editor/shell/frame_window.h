@@ -43,8 +43,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   bool DataViewOpen() const { return !m_dataWindow.isNull(); }
   bool RomInfoOpen() const { return m_romInfoOpen; }
 
-  // Entry points of the views and dialogs that plug into the routing. Each does nothing
-  // until its window or dialog exists.
+  // Entry points of the views and dialogs that the routing calls; virtual so that a test can
+  // record what the routing asked for.
   // Creates and shows the Code view window; runs only while no Code view is open.
   virtual void OpenCodeView();
   // The commands the table marks as the Code view's (110, 117 to 124); runs only while it

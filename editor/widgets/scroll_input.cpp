@@ -2,7 +2,10 @@
 
 #include <QAbstractSlider>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace corvedit {
 
@@ -57,6 +60,21 @@ int WheelNotches::Take(const QWheelEvent* event) {
   const int notches = m_rest / kNotch;
   m_rest -= notches * kNotch;
   return notches;
+}
+
+QScrollBar* NewScrollBar(QWidget* view) {
+  auto* bar = new QScrollBar(Qt::Vertical, view);
+  bar->setObjectName(QStringLiteral("0"));
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setRange(0, 100);
+  bar->installEventFilter(view);
+  return bar;
+}
+
+void PlaceScrollBar(QScrollBar* bar, int margin) {
+  const QWidget* view = bar->parentWidget();
+  const int extent = std::min(view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar), margin);
+  bar->setGeometry(view->width() - extent, 0, extent, view->height());
 }
 
 }  // namespace corvedit

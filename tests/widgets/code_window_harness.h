@@ -14,6 +14,7 @@
 #include "corvo.h"
 #include "engine_state.h"
 #include "model/app_state.h"
+#include "painted.h"
 
 namespace corvedit {
 
@@ -48,18 +49,10 @@ struct CodeWindowHarness {
   }
 
   // Closes it as the user does; the window is deleted on close.
-  void Close() {
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Close() { testing::CloseAsTheUserDoes(window); }
 
   // The listing as painted, without the window's background or children.
-  QImage Painted() const {
-    QImage image(window->size(), QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    window->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-  }
+  QImage Painted() const { return testing::Painted(window); }
 };
 
 // Pixels of text drawn in the hover blue (antialiased edges included) within a strip.

@@ -15,7 +15,7 @@
 
 #include "code_window_harness.h"
 #include "dialog_layout.h"
-#include "modal_guard.h"
+#include "modal.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/line_editor_widget.h"
 
@@ -23,12 +23,13 @@ using namespace corvedit;
 
 namespace {
 
-using corvedit::testing::OnNextModal;
+using corvedit::testing::Click;
+using corvedit::testing::DriveModal;
 
-void Click(QWidget* dialog, const char* id) {
-  auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(id));
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton);
+// The Flag Status command, with `steps` on its dialog, which they must close.
+void InsertFlagStatus(CodeWindow* w, const std::function<void(QDialog*)>& steps) {
+  const auto run = DriveModal([w] { w->HandleCommand(Command::InsertFlagStatus); }, steps);
+  QVERIFY(!run.leftOpen);
 }
 
 constexpr Command kViewCommands[] = {
@@ -450,7 +451,8 @@ void TestCodeWindow::flagStatusDialogResults() {
   QFETCH(QStringList, clicks);
   QFETCH(int, result);
   FlagStatusDialog dialog(a8, x8, nullptr);
-  OnNextModal([clicks](QWidget* d) {
+  int got = 0;
+  const auto run = DriveModal([&] { got = dialog.exec(); }, [clicks](QDialog* d) {
     for (const QString& id : clicks) {
       if (id == "Escape")
         QTest::keyClick(d, Qt::Key_Escape);
@@ -458,7 +460,8 @@ void TestCodeWindow::flagStatusDialogResults() {
         Click(d, id.toLatin1().constData());
     }
   });
-  QCOMPARE(dialog.exec(), result);
+  QVERIFY(!run.leftOpen);
+  QCOMPARE(got, result);
 }
 
 void TestCodeWindow::flagStatusCommandAddsTheNote() {
@@ -470,24 +473,21 @@ void TestCodeWindow::flagStatusCommandAddsTheNote() {
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA934\t\t\tLDA #$34"));
   set_aflag(0);  // A at 16 bits, X at 8 bits
 
-  OnNextModal([](QWidget* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
-  w->HandleCommand(Command::InsertFlagStatus);
+  InsertFlagStatus(w, [](QDialog* d) { Click(d, "1"); });  // "Ok" as opened: A 16, X 8
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
   QCOMPARE(GetXstatus(0x300), 1);
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008300:\t\tA93412\t\t\tLDA #$1234"));
 
-  OnNextModal([](QWidget* d) { Click(d, "2"); });
-  w->HandleCommand(Command::InsertFlagStatus);
+  InsertFlagStatus(w, [](QDialog* d) { Click(d, "2"); });
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 0);
 
   set_aflag(1);
-  OnNextModal([](QWidget* d) {
+  InsertFlagStatus(w, [](QDialog* d) {
     Click(d, "104");
     Click(d, "1");
-  });
-  w->HandleCommand(Command::InsertFlagStatus);  // A 8, X 16: result 1
+  });  // A 8, X 16: result 1
   QCOMPARE(get_FlagCount(), 1);
   QCOMPARE(GetAstatus(0x300), 1);
   QCOMPARE(GetXstatus(0x300), 0);
@@ -681,11 +681,10 @@ void TestCodeWindow::editorShowsTheLineUnderItAfterFlagStatus() {
   QTest::keyClicks(editor, "LDA #$99");
 
   // "Ok" with A at 16 bits: the note makes line 1 the STA.
-  OnNextModal([](QWidget* d) {
+  InsertFlagStatus(w, [](QDialog* d) {
     Click(d, "102");
     Click(d, "1");
   });
-  w->HandleCommand(Command::InsertFlagStatus);
   QCOMPARE(GetAstatus(kShifting), 0);
   QCOMPARE(editor->text(), QStringLiteral("STA $2100"));
   QCOMPARE(editor->selectedText(), QStringLiteral("STA $2100"));
@@ -693,8 +692,7 @@ void TestCodeWindow::editorShowsTheLineUnderItAfterFlagStatus() {
 
   // Cancel recomputes nothing and leaves the typing alone.
   QTest::keyClicks(editor, "NOP");
-  OnNextModal([](QWidget* d) { Click(d, "2"); });
-  w->HandleCommand(Command::InsertFlagStatus);
+  InsertFlagStatus(w, [](QDialog* d) { Click(d, "2"); });
   QCOMPARE(editor->text(), QStringLiteral("NOP"));
 }
 

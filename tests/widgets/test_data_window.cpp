@@ -11,6 +11,7 @@
 #include "dataview/data_window.h"
 #include "engine_state.h"
 #include "model/app_state.h"
+#include "painted.h"
 #include "widgets/listing_font.h"
 
 using namespace corvedit;
@@ -38,17 +39,9 @@ struct Harness {
     if (!QTest::qWaitForWindowActive(window)) return nullptr;
     return window;
   }
-  void Close() {
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void Close() { corvedit::testing::CloseAsTheUserDoes(window); }
   // The rows as painted, without the window's background or its scroll bar.
-  QImage Painted() const {
-    QImage image(window->size(), QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    window->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-  }
+  QImage Painted() const { return corvedit::testing::Painted(window); }
 };
 
 // A row as the window should paint it: the text one character per 8-pixel cell, blue on

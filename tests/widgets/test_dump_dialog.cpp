@@ -5,55 +5,22 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "corvo.h"
-#include "engine_state.h"
-#include "fake_host.h"
-#include "modal_run.h"
-#include "rom_builder.h"
-#include "shell/frame_window.h"
+#include "frame_fixture.h"
+#include "modal.h"
 #include "widgets/dialog_style.h"
 
 using namespace corvedit;
-using corvedit::testing::FakeHost;
-using corvedit::testing::RunModal;
+using corvedit::testing::Click;
+using corvedit::testing::Control;
+using corvedit::testing::DriveModal;
+using corvedit::testing::Retype;
 using corvedit::testing::ShownMessage;
 
 namespace {
-
-QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
-  for (QAction* menu : frame.menuBar()->actions()) {
-    if (menu->text() != popup || !menu->menu()) continue;
-    for (QAction* action : menu->menu()->actions())
-      if (action->text().section('\t', 0, 0) == item) return action;
-  }
-  return nullptr;
-}
-
-template <typename T>
-T* Control(QDialog* dialog, const char* id) {
-  return dialog->findChild<T*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly);
-}
-
-void Click(QDialog* dialog, const char* id) {
-  auto* button = Control<QAbstractButton>(dialog, id);
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void Retype(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
-}
 
 std::string Contents(const QString& path) {
   const std::vector<uint8_t> bytes = corvedit::testing::ReadFile(path.toStdString());
@@ -62,48 +29,28 @@ std::string Contents(const QString& path) {
 
 }  // namespace
 
-class DumpDialogTest : public QObject {
+class DumpDialogTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<AppState> m_app;
-  std::unique_ptr<FakeHost> m_host;
-  std::unique_ptr<FrameWindow> m_frame;
-
-  QAction* DumpItem() { return MenuItem(*m_frame, "D&ump", "&Code"); }
+  QAction* DumpItem() { return MenuItem("D&ump", "&Code"); }
   QString Path(const char* name) const { return m_dir->path() + "/" + name; }
 
  private slots:
   void init() {
-    corvedit::testing::ResetEngineState();
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString rom = Path("demo.smc");
-    QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
-    m_app = std::make_unique<AppState>();
-    m_host = std::make_unique<FakeHost>();
-    m_frame = std::make_unique<FrameWindow>(*m_app, *m_host, m_dir->path().toStdString());
-    m_frame->show();
+    StartFrame();
+    CopyDemoRom();
     QVERIFY(!DumpItem()->isEnabled());
-    m_host->fileNames = {rom.toStdString()};
-    MenuItem(*m_frame, "&File", "&New Project...")->trigger();
-    QCOMPARE(m_app->project.ProjectOpen, 1);
+    NewProject();
     QVERIFY(DumpItem()->isEnabled());
     m_host->fileDialogs.clear();
     m_host->messages.clear();
   }
 
-  void cleanup() {
-    m_frame.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_host.reset();
-    m_app.reset();
-    m_dir.reset();
-    ClearLabelsAndNotes();
-  }
+  void cleanup() { StopFrame(); }
 
   void controlsAndTabOrder() {
-    const auto run = RunModal([this] { DumpItem()->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { DumpItem()->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Dump Code..."));
       QCOMPARE(d->height(), DialogUnits(0, 0, 131, 74).height());
       QVERIFY(d->width() >= DialogUnits(0, 0, 131, 74).width());
@@ -148,14 +95,14 @@ class DumpDialogTest : public QObject {
       Click(d, "2");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QVERIFY(m_host->fileDialogs.empty());
   }
 
   void dumpFollowingACallAndClose() {
     const QString out = Path("dump.txt");
     m_host->fileNames = {out.toStdString()};
-    const auto run = RunModal([this] { DumpItem()->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { DumpItem()->trigger(); }, [](QDialog* d) {
       QTest::keyClicks(Control<QLineEdit>(d, "101"), "8014");
       QTest::keyClicks(Control<QLineEdit>(d, "102"), "2");
       Click(d, "103");
@@ -163,7 +110,7 @@ class DumpDialogTest : public QObject {
       QTest::keyClick(Control<QLineEdit>(d, "102"), Qt::Key_Return);
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QCOMPARE(m_host->fileDialogs.size(), size_t(1));
     QVERIFY(m_host->fileDialogs[0].save);
     QCOMPARE(m_host->fileDialogs[0].filters.size(), size_t(2));
@@ -175,7 +122,7 @@ class DumpDialogTest : public QObject {
 
   void messagesKeepTheDialogOpen() {
     m_host->fileNames = {std::nullopt, Path("no/such/folder/out.txt").toStdString(), Path("end.txt").toStdString()};
-    const auto run = RunModal([this] { DumpItem()->trigger(); }, [this](QDialog* d) {
+    const auto run = DriveModal([this] { DumpItem()->trigger(); }, [this](QDialog* d) {
       auto* start = Control<QLineEdit>(d, "101");
       auto* count = Control<QLineEdit>(d, "102");
       Retype(start, "80G0");
@@ -197,7 +144,7 @@ class DumpDialogTest : public QObject {
       QVERIFY(!d->isVisible());
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QCOMPARE(m_host->fileDialogs.size(), size_t(3));
     QCOMPARE(m_host->messages,
              (std::vector<ShownMessage>{

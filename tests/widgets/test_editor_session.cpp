@@ -6,40 +6,20 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "codeview/code_window.h"
 #include "codeview/line_editor_widget.h"
-#include "fake_host.h"
+#include "frame_fixture.h"
 #include "shell/frame_window.h"
 
 using namespace corvedit;
 
-namespace {
-
-std::vector<uint8_t> ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The menu item with this text in the popup with this title, as the user finds it.
-QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
-  for (QAction* menu : frame.menuBar()->actions()) {
-    if (menu->text() != popup || !menu->menu()) continue;
-    for (QAction* action : menu->menu()->actions())
-      if (action->text().section('\t', 0, 0) == item) return action;
-  }
-  return nullptr;
-}
-
-}  // namespace
+using corvedit::testing::MenuItem;
+using corvedit::testing::ReadFile;
 
 class EditorSessionTest : public QObject {
   Q_OBJECT
@@ -50,7 +30,7 @@ class EditorSessionTest : public QObject {
     const QString rom = dir.path() + "/demo.smc";
     const QString project = dir.path() + "/demo.cvj";
     QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
-    const std::vector<uint8_t> original = ReadFile(rom);
+    const std::vector<uint8_t> original = ReadFile(rom.toStdString());
 
     AppState app;
     corvedit::testing::FakeHost host;
@@ -127,7 +107,7 @@ class EditorSessionTest : public QObject {
     // Save Project As writes the ROM and the project file.
     host.fileNames = {project.toStdString()};
     MenuItem(*frame, "&File", "&Save Project As...")->trigger();
-    std::vector<uint8_t> saved = ReadFile(rom);
+    std::vector<uint8_t> saved = ReadFile(rom.toStdString());
     QCOMPARE(saved.size(), original.size());
     QCOMPARE(saved[0], uint8_t{0xEA});
     QVERIFY(std::equal(saved.begin() + 1, saved.end(), original.begin() + 1));

@@ -5,84 +5,25 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <functional>
-#include <memory>
 
 #include "codeview/code_window.h"
 #include "codeview/line_editor_widget.h"
 #include "dataview/data_window.h"
-#include "engine_state.h"
-#include "fake_host.h"
-#include "rom_builder.h"
-#include "shell/frame_window.h"
+#include "frame_fixture.h"
+#include "modal.h"
 #include "widgets/dialog_style.h"
 
 using namespace corvedit;
-using corvedit::testing::FakeHost;
+using corvedit::testing::Click;
+using corvedit::testing::Control;
+using corvedit::testing::DriveModal;
 using corvedit::testing::ShownMessage;
 
 namespace {
-
-// Drives the dialog the next step opens, from inside the dialog's own event loop: `drive`
-// runs on the first modal dialog that shows while the driver lives, and a dialog still open
-// after it is rejected, as is any further one, so that no step can wait for ever.
-class DialogDriver : public QObject {
- public:
-  explicit DialogDriver(std::function<void(QDialog*)> drive) : m_drive(std::move(drive)) {
-    connect(&m_timer, &QTimer::timeout, this, &DialogDriver::Poll);
-    m_timer.start(5);
-  }
-
-  bool opened = false;
-  bool leftOpen = false;  // the driver had to close it
-  int others = 0;         // further dialogs, rejected unseen
-
- private:
-  void Poll() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || m_busy) return;
-    if (opened) {
-      ++others;
-      dialog->reject();
-      return;
-    }
-    opened = true;
-    m_busy = true;
-    m_drive(dialog);
-    if (dialog->isVisible()) {
-      leftOpen = true;
-      dialog->reject();
-    }
-    m_busy = false;
-  }
-
-  std::function<void(QDialog*)> m_drive;
-  QTimer m_timer;
-  bool m_busy = false;
-};
-
-std::unique_ptr<DialogDriver> DriveNextDialog(std::function<void(QDialog*)> drive) {
-  return std::make_unique<DialogDriver>(std::move(drive));
-}
-
-template <typename T>
-T* Control(QDialog* dialog, const char* id) {
-  return dialog->findChild<T*>(QString::fromLatin1(id));
-}
-
-void Click(QDialog* dialog, const char* id) {
-  auto* button = Control<QAbstractButton>(dialog, id);
-  QVERIFY2(button, id);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Types `text` into the field, replacing what it held. Characters beyond ASCII, which the
 // test keyboard lacks, are inserted as an input method would.
@@ -105,25 +46,10 @@ QWidget* NextTabStop(QWidget* from) {
 
 }  // namespace
 
-class FindGotoTest : public QObject {
+class FindGotoTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<AppState> m_app;
-  std::unique_ptr<FakeHost> m_host;
-  std::unique_ptr<FrameWindow> m_frame;
-  std::string m_romPath;
-
-  QAction* MenuItem(const QString& popup, const QString& item) {
-    for (QAction* menu : m_frame->menuBar()->actions()) {
-      if (menu->text() != popup || !menu->menu()) continue;
-      for (QAction* action : menu->menu()->actions())
-        if (action->text().section('\t', 0, 0) == item) return action;
-    }
-    return nullptr;
-  }
-
   // A project on a 64 KiB LoROM file with DE AD BE EF at 0x1000 and 0x2345.
   void OpenProject() {
     auto rom = corvedit::testing::LoRomFile();
@@ -133,10 +59,8 @@ class FindGotoTest : public QObject {
       rom[at + 2] = 0xBE;
       rom[at + 3] = 0xEF;
     }
-    corvedit::testing::WriteFile(m_romPath, rom);
-    m_host->fileNames = {m_romPath};
-    m_frame->dispatch(Command::NewProject);
-    QCOMPARE(m_app->project.ProjectOpen, 1);
+    WriteRom(rom);
+    NewProject();
   }
 
   DataWindow* Data() const { return qobject_cast<DataWindow*>(m_frame->DataViewWindow()); }
@@ -157,27 +81,14 @@ class FindGotoTest : public QObject {
 
  private slots:
   void init() {
-    corvedit::testing::ResetEngineState();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_app = std::make_unique<AppState>();
-    m_host = std::make_unique<FakeHost>();
-    m_romPath = (m_dir->path() + "/game.smc").toStdString();
-    m_frame = std::make_unique<FrameWindow>(*m_app, *m_host, m_dir->path().toStdString());
-    m_frame->show();
+    StartFrame();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     OpenProject();
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
   }
 
-  void cleanup() {
-    m_frame.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_host.reset();
-    m_app.reset();
-    m_dir.reset();
-    ClearLabelsAndNotes();
-  }
+  void cleanup() { StopFrame(); }
 
   void viewDataOpensOneDataView() {
     QAction* viewData = MenuItem("&View", "&Data");
@@ -200,7 +111,7 @@ class FindGotoTest : public QObject {
 
   void gotoDialogControls() {
     std::vector<QString> seen;
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { MenuItem("&Go", "&Goto...")->trigger(); }, [&](QDialog* d) {
       seen.push_back(d->windowTitle());
       QCOMPARE(d->size(), DialogUnits(0, 0, 171, 75).size());
       QCOMPARE(d->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -236,31 +147,28 @@ class FindGotoTest : public QObject {
       Click(d, "2");
       QVERIFY(!d->isVisible());
     });
-    MenuItem("&Go", "&Goto...")->trigger();
-    QVERIFY(modal->opened);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(modal.opened);
+    QVERIFY(!modal.leftOpen);
     QCOMPARE(seen, std::vector<QString>{"Goto"});
     QVERIFY(!m_frame->CodeViewOpen() && !m_frame->DataViewOpen());
 
     // Every opening starts again from Data, SNES and an empty entry.
-    modal = DriveNextDialog([&](QDialog* d) {
+    modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       QVERIFY(Control<QRadioButton>(d, "1019")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1012")->isChecked());
     });
-    Press(Qt::Key_F1);
-    QVERIFY(modal->opened);
+    QVERIFY(modal.opened);
   }
 
   void gotoThroughF1() {
     // Data, PC 1234: the Data view opens with the caret there and takes the keyboard.
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       Enter(d, "1026", "1234");
       Click(d, "1011");
       Click(d, "1010");
     });
-    Press(Qt::Key_F1);
-    QVERIFY(modal->opened);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(modal.opened);
+    QVERIFY(!modal.leftOpen);
     QVERIFY(Data());
     QCOMPARE(m_app->data.DataCaret, 0x1234);
     QCOMPARE(m_app->data.DataTop, 0x1230);
@@ -270,20 +178,19 @@ class FindGotoTest : public QObject {
 
     // Code, SNES 8000 on LoROM: file offset 0 at the top of the Code view.
     m_app->code.CodeTop = 0x40;
-    modal = DriveNextDialog([&](QDialog* d) {
+    modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       Enter(d, "1026", "8000");
       Click(d, "1020");
       QTest::keyClick(Control<QLineEdit>(d, "1026"), Qt::Key_Return);
     });
-    Press(Qt::Key_F1);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(!modal.leftOpen);
     QVERIFY(Code());
     QCOMPARE(m_app->code.CodeTop, 0);
     QCOMPARE(QString(m_app->code.LineTable[0].text).left(7), QString("008000:"));
 
     // A label name and an offset past the image keep the dialog open.
     QString afterLabel, afterSize;
-    modal = DriveNextDialog([&](QDialog* d) {
+    modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       Enter(d, "1026", "RESET");
       Click(d, "1010");
       afterLabel = d->isVisible() ? "open" : "closed";
@@ -292,8 +199,7 @@ class FindGotoTest : public QObject {
       Click(d, "1010");
       afterSize = d->isVisible() ? "open" : "closed";
     });
-    Press(Qt::Key_F1);
-    QVERIFY(modal->leftOpen);
+    QVERIFY(modal.leftOpen);
     QCOMPARE(afterLabel, QString("open"));
     QCOMPARE(afterSize, QString("open"));
     QCOMPARE(m_host->messages.size(), size_t(1));
@@ -303,7 +209,7 @@ class FindGotoTest : public QObject {
 
   void findDialogControlsAndRememberedChoices() {
     m_app->find.FindText = "old";
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { Press(Qt::Key_F, Qt::ControlModifier); }, [&](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Find"));
       QCOMPARE(d->size(), DialogUnits(0, 0, 208, 80).size());
       QCOMPARE(d->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -330,16 +236,15 @@ class FindGotoTest : public QObject {
       Click(d, "1020");
       Click(d, "1010");
     });
-    Press(Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(modal->opened);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(modal.opened);
+    QVERIFY(!modal.leftOpen);
     QCOMPARE(m_host->messages.size(), size_t(1));
     QVERIFY((m_host->messages[0] == ShownMessage{Owner::Dialog, "Not found.", "Message", Buttons::Ok}));
     QCOMPARE(m_app->find.FindText, std::string("\xde\xad"));
     QVERIFY(Code());  // the chosen view was opened before the search
 
     // The next opening keeps the text, direction and view, but the type is Hex again.
-    modal = DriveNextDialog([&](QDialog* d) {
+    modal = DriveModal([&] { MenuItem("&Go", "&Find...")->trigger(); }, [&](QDialog* d) {
       QCOMPARE(Control<QLineEdit>(d, "1013")->text(), QString::fromLatin1("\xde\xad"));
       QVERIFY(Control<QRadioButton>(d, "1014")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1017")->isChecked());
@@ -354,18 +259,16 @@ class FindGotoTest : public QObject {
       QCOMPARE(text->text(), QString::fromLatin1("\xde\xadx"));
       Click(d, "2");
     });
-    MenuItem("&Go", "&Find...")->trigger();
-    QVERIFY(modal->opened);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(modal.opened);
+    QVERIFY(!modal.leftOpen);
   }
 
   void findThenFindAgainInTheDataView() {
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { Press(Qt::Key_F, Qt::ControlModifier); }, [&](QDialog* d) {
       Enter(d, "1013", "deadbeef");
       Click(d, "1010");
     });
-    Press(Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(!modal.leftOpen);
     QVERIFY(Data());
     QCOMPARE(m_app->data.DataCaret, 0x1000);
     QCOMPARE(m_app->data.DataTop, 0x1000);
@@ -387,14 +290,13 @@ class FindGotoTest : public QObject {
     m_app->rom.RomImage[0x3000] = 0xA9;
     m_app->rom.RomImage[0x3001] = 0x34;
     m_app->rom.RomImage[0x3002] = 0x12;
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { Press(Qt::Key_F, Qt::ControlModifier); }, [&](QDialog* d) {
       Enter(d, "1013", "LDA #$1234");
       Click(d, "1016");
       Click(d, "1020");
       Click(d, "1010");
     });
-    Press(Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(!modal->leftOpen);
+    QVERIFY(!modal.leftOpen);
     QVERIFY(Code());
     QCOMPARE(m_app->code.CodeTop, 0x3000);
     QCOMPARE(m_app->code.LineTable[0].offset, 0x3000);
@@ -402,7 +304,7 @@ class FindGotoTest : public QObject {
 
   void refusedFindTextsKeepTheDialogOpen() {
     std::vector<std::string> shown;
-    auto modal = DriveNextDialog([&](QDialog* d) {
+    auto modal = DriveModal([&] { Press(Qt::Key_F, Qt::ControlModifier); }, [&](QDialog* d) {
       const std::pair<const char*, const char*> cases[] = {{"A", "1014"}, {"G0", "1014"}, {"FOO", "1016"}};
       for (auto [text, type] : cases) {
         Enter(d, "1013", text);
@@ -415,8 +317,7 @@ class FindGotoTest : public QObject {
       Click(d, "1010");
       QVERIFY(d->isVisible());
     });
-    Press(Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(modal->leftOpen);
+    QVERIFY(modal.leftOpen);
     for (const ShownMessage& m : m_host->messages) {
       QCOMPARE(m.caption, std::string("Error"));
       shown.push_back(m.text);
@@ -428,9 +329,9 @@ class FindGotoTest : public QObject {
   }
 
   void findAgainBeforeAnyFindOpensFind() {
-    auto modal = DriveNextDialog([&](QDialog* d) { QCOMPARE(d->windowTitle(), QString("Find")); });
-    Press(Qt::Key_G, Qt::ControlModifier);
-    QVERIFY(modal->opened);
+    auto modal = DriveModal([&] { Press(Qt::Key_G, Qt::ControlModifier); },
+                            [&](QDialog* d) { QCOMPARE(d->windowTitle(), QString("Find")); });
+    QVERIFY(modal.opened);
     QVERIFY(m_host->messages.empty());
     QCOMPARE(m_app->data.DataCaret, 0);
   }

@@ -19,7 +19,7 @@
 #include <span>
 
 #include "fake_host.h"
-#include "modal_guard.h"
+#include "modal.h"
 #include "rom_builder.h"
 #include "model/command_table.h"
 #include "shell/frame_window.h"
@@ -60,12 +60,13 @@ class RecordingFrame : public FrameWindow {
   }
 };
 
-// Runs `inspect` on the modal dialog that the next step opens, then closes it.
-void WithNextModal(std::function<void(QWidget*)> inspect) {
-  corvedit::testing::OnNextModal([inspect](QWidget* modal) {
+// Runs `open`, then `inspect` on the modal dialog it shows, which is then closed.
+void WithNextModal(const std::function<void()>& open, const std::function<void(QDialog*)>& inspect) {
+  const auto run = corvedit::testing::DriveModal(open, [&](QDialog* modal) {
     inspect(modal);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    modal->reject();
   });
+  QVERIFY(run.opened);
 }
 
 class FrameTest : public QObject {
@@ -462,7 +463,7 @@ class FrameTest : public QObject {
     OpenProject();
     QWidget* seen = nullptr;
     int nested = 0;
-    WithNextModal([&](QWidget* modal) {
+    WithNextModal([&] { m_frame->dispatch(Command::RomInfo); }, [&](QDialog* modal) {
       seen = modal;
       QVERIFY(m_frame->RomInfoOpen());
       // A second request while the dialog shows opens nothing.
@@ -472,7 +473,6 @@ class FrameTest : public QObject {
       m_frame->dispatch(Command::RomInfo);
       QCoreApplication::processEvents();
     });
-    m_frame->dispatch(Command::RomInfo);
     QVERIFY(seen);
     QCOMPARE(nested, 0);
     QVERIFY(!m_frame->RomInfoOpen());
@@ -483,7 +483,7 @@ class FrameTest : public QObject {
     QStringList texts;
     QString group;
     QColor background;
-    WithNextModal([&](QWidget* modal) {
+    WithNextModal([&] { m_frame->dispatch(Command::RomInfo); }, [&](QDialog* modal) {
       QCOMPARE(modal->windowTitle(), QString("Rom Info..."));
       group = modal->findChild<QGroupBox*>("101")->title();
       background = modal->palette().color(QPalette::Window);
@@ -499,7 +499,6 @@ class FrameTest : public QObject {
       }
       QVERIFY(modal->font().fixedPitch() || modal->font().styleHint() == QFont::TypeWriter);
     });
-    m_frame->dispatch(Command::RomInfo);
     QCOMPARE(group, QString("game.smc"));
     QCOMPARE(background, QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(texts, (QStringList{"Title     : CORVEDIT TEST ROM   ", "HiRom     : No", "Type      : ROM + SRAM",
@@ -510,11 +509,10 @@ class FrameTest : public QObject {
   void aboutDialog() {
     QString title;
     QSize picture;
-    WithNextModal([&](QWidget* modal) {
+    WithNextModal([&] { m_frame->dispatch(Command::About); }, [&](QDialog* modal) {
       title = modal->windowTitle();
       picture = modal->findChild<QLabel*>()->pixmap().size();
     });
-    m_frame->dispatch(Command::About);
     QCOMPARE(title, QString("About this Program"));
     QCOMPARE(picture, QSize(242, 222));
   }

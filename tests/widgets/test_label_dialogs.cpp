@@ -4,60 +4,26 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 #include "codeview/code_window.h"
 #include "corvo.h"
-#include "engine_state.h"
-#include "fake_host.h"
-#include "modal_run.h"
-#include "shell/frame_window.h"
+#include "frame_fixture.h"
+#include "modal.h"
 #include "widgets/dialog_style.h"
 
 using namespace corvedit;
-using corvedit::testing::FakeHost;
-using corvedit::testing::RunModal;
+using corvedit::testing::Click;
+using corvedit::testing::Control;
+using corvedit::testing::DriveModal;
+using corvedit::testing::Retype;
 using corvedit::testing::ShownMessage;
 
 namespace {
-
-QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
-  for (QAction* menu : frame.menuBar()->actions()) {
-    if (menu->text() != popup || !menu->menu()) continue;
-    for (QAction* action : menu->menu()->actions())
-      if (action->text().section('\t', 0, 0) == item) return action;
-  }
-  return nullptr;
-}
-
-template <typename T>
-T* Control(QDialog* dialog, const char* id) {
-  return dialog->findChild<T*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly);
-}
-
-void Click(QDialog* dialog, const char* id) {
-  auto* button = Control<QPushButton>(dialog, id);
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Types into a field as the user does: select everything, then the keys.
-void Retype(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
-}
 
 QStringList Items(QComboBox* list) {
   QStringList items;
@@ -78,48 +44,29 @@ QList<QWidget*> TabWalk(QWidget* from, int count) {
 
 }  // namespace
 
-class LabelDialogsTest : public QObject {
+class LabelDialogsTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<AppState> m_app;
-  std::unique_ptr<FakeHost> m_host;
-  std::unique_ptr<FrameWindow> m_frame;
   QPointer<CodeWindow> m_code;
 
-  QAction* Item(const char* text) { return MenuItem(*m_frame, "&Labels", text); }
+  QAction* Item(const char* text) { return MenuItem("&Labels", text); }
 
  private slots:
   void init() {
-    corvedit::testing::ResetEngineState();
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString rom = m_dir->path() + "/demo.smc";
-    QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
-    m_app = std::make_unique<AppState>();
-    m_host = std::make_unique<FakeHost>();
-    m_frame = std::make_unique<FrameWindow>(*m_app, *m_host, m_dir->path().toStdString());
-    m_frame->show();
-    m_host->fileNames = {rom.toStdString()};
-    MenuItem(*m_frame, "&File", "&New Project...")->trigger();
-    QCOMPARE(m_app->project.ProjectOpen, 1);
+    StartFrame();
+    CopyDemoRom();
+    NewProject();
     ClearLabelsAndNotes();
-    MenuItem(*m_frame, "&View", "&Code")->trigger();
+    MenuItem("&View", "&Code")->trigger();
     m_code = qobject_cast<CodeWindow*>(m_frame->CodeViewWindow());
     QVERIFY(m_code);
   }
 
-  void cleanup() {
-    m_frame.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_host.reset();
-    m_app.reset();
-    m_dir.reset();
-    ClearLabelsAndNotes();
-  }
+  void cleanup() { StopFrame(); }
 
   void addDialogControls() {
-    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Add Label"));
       // The template's size, wider only where a text needs it.
       QCOMPARE(d->height(), DialogUnits(0, 0, 195, 59).height());
@@ -169,7 +116,7 @@ class LabelDialogsTest : public QObject {
       Click(d, "2");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QCOMPARE(get_LGstack(), 0);
   }
 
@@ -177,13 +124,13 @@ class LabelDialogsTest : public QObject {
     const int32_t top = m_app->code.CodeTop;
     const int steps = m_app->code.StepHistory->Count();
     QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("008000:"));
-    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
       Retype(Control<QLineEdit>(d, "1009"), "8000");
       Retype(Control<QLineEdit>(d, "1021"), "Reset");
       Click(d, "1010");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QVERIFY(m_host->messages.empty());
     QCOMPARE(GetLabelValue("Reset"), 0x8000);
     QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
@@ -193,7 +140,7 @@ class LabelDialogsTest : public QObject {
 
   void addRefusalsKeepTheDialogOpen() {
     AddDPLabel("ZP", 0x10);
-    const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [this](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [this](QDialog* d) {
       auto* address = Control<QLineEdit>(d, "1009");
       auto* name = Control<QLineEdit>(d, "1021");
       Click(d, "1010");
@@ -218,7 +165,7 @@ class LabelDialogsTest : public QObject {
       QCOMPARE(m_host->messages.size(), size_t(4));
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     const auto error = [](const char* text) { return ShownMessage{Owner::Dialog, text, "Error", Buttons::Ok}; };
     QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
                                    error("Please enter a label name."), error("Please enter an address."),
@@ -230,7 +177,7 @@ class LabelDialogsTest : public QObject {
 
   void longLabelIsTheDefaultEachTime() {
     for (int i = 0; i < 2; ++i) {
-      const auto run = RunModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+      const auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
         QVERIFY(Control<QRadioButton>(d, "1008")->isChecked());
         QTest::mouseClick(Control<QRadioButton>(d, "1006"), Qt::LeftButton);
         QVERIFY(Control<QRadioButton>(d, "1006")->isChecked());
@@ -238,13 +185,13 @@ class LabelDialogsTest : public QObject {
         QTest::keyClick(d, Qt::Key_Escape);
       });
       QVERIFY(run.opened);
-      QVERIFY(!run.stayedOpen);
+      QVERIFY(!run.leftOpen);
     }
   }
 
   void modifyDialogControls() {
     AddABLabel("io", 0x2100);
-    const auto run = RunModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
       QCOMPARE(d->height(), DialogUnits(0, 0, 197, 66).height());
       QVERIFY(d->width() >= DialogUnits(0, 0, 197, 66).width());
@@ -277,7 +224,7 @@ class LabelDialogsTest : public QObject {
       Click(d, "2");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QCOMPARE(GetLabelValue("io"), 0x2100);
   }
 
@@ -289,16 +236,16 @@ class LabelDialogsTest : public QObject {
     // Both menu items open the same dialog; after it closes, even by Cancel, the listing
     // shows the names as they are.
     for (const char* item : {"&Modify Label...", "&Destroy Label..."}) {
-      const auto run = RunModal([this, item] { Item(item)->trigger(); }, [](QDialog* d) {
+      const auto run = DriveModal([this, item] { Item(item)->trigger(); }, [](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
         Click(d, "2");
       });
       QVERIFY(run.opened);
-      QVERIFY(!run.stayedOpen);
+      QVERIFY(!run.leftOpen);
     }
     QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
 
-    const auto run = RunModal([this] { Item("&Destroy Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Destroy Label...")->trigger(); }, [](QDialog* d) {
       auto* list = Control<QComboBox>(d, "1022");
       auto* address = Control<QLineEdit>(d, "1024");
       QCOMPARE(Items(list), QStringList({"io", "Reset", "ZP"}));
@@ -344,7 +291,7 @@ class LabelDialogsTest : public QObject {
       Click(d, "2");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QCOMPARE(GetLabelValue("Reset"), -1);
     QCOMPARE(GetLabelValue("io"), 0x2100);
     QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
@@ -356,7 +303,7 @@ class LabelDialogsTest : public QObject {
   }
 
   void emptyListShowsFFFFFFFF() {
-    const auto run = RunModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Modify Label...")->trigger(); }, [](QDialog* d) {
       auto* list = Control<QComboBox>(d, "1022");
       auto* address = Control<QLineEdit>(d, "1024");
       QCOMPARE(list->count(), 0);
@@ -376,7 +323,7 @@ class LabelDialogsTest : public QObject {
       Click(d, "2");
     });
     QVERIFY(run.opened);
-    QVERIFY(!run.stayedOpen);
+    QVERIFY(!run.leftOpen);
     QVERIFY(m_host->messages.empty());
     QCOMPARE(get_DPstack() + get_ABstack() + get_LGstack(), 0);
   }

@@ -9,54 +9,67 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "shell/project.h"
 #include "shell/qt_host.h"
-#include "modal_guard.h"
+#include "modal.h"
 
 using namespace corvedit;
+using corvedit::testing::DriveModal;
 
 class QtHostTest : public QObject {
   Q_OBJECT
 
  private:
-  // Every box and file dialog here is answered from a timer.
+  // Every box and file dialog here is driven from a timer; the guard closes any other.
   std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
   QTemporaryDir m_settings;
 
-  // Runs `open` (a file dialog of the host) and, on the dialog it shows, records the folder
-  // it opened in, then chooses `choose` or cancels when `choose` is empty.
-  QString FolderOf(const std::function<void()>& open, const QString& choose) {
-    QString folder = "no dialog";
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      folder = dialog->directory().absolutePath();
-      if (choose.isEmpty()) {
-        dialog->reject();
-      } else {
-        dialog->selectFile(choose);
-        static_cast<QDialog*>(dialog)->accept();
-      }
-    });
-    open();
-    return folder;
-  }
+  // What a message box showed.
+  struct Box {
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon{};
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality{};
+  };
 
-  // Answers the next message box with `button` after recording what it showed.
-  void AnswerNext(QMessageBox::StandardButton button, QString* title, QString* text,
-                  QMessageBox::StandardButtons* buttons, QMessageBox::Icon* icon) {
-    QTimer::singleShot(0, [=] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      *title = box->windowTitle();
-      *text = box->text();
-      *buttons = box->standardButtons();
-      *icon = box->icon();
+  // Runs `ask` (a message of the host) and answers the box it shows with `button`.
+  static Box AnswerBox(QMessageBox::StandardButton button, const std::function<void()>& ask) {
+    Box shown;
+    const auto run = DriveModal(ask, [&](QDialog* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      QVERIFY(box);
+      shown = {box->windowTitle(), box->text(), box->standardButtons(), box->icon(), box->parentWidget(),
+               box->windowModality()};
       box->button(button)->click();
     });
+    if (run.leftOpen) shown.title = "left open";
+    return shown;
+  }
+
+  // Chooses `name` in a file dialog, or cancels it when `name` is empty.
+  static void Choose(QFileDialog* dialog, const QString& name) {
+    if (name.isEmpty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(name);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  }
+
+  // Runs `open` (a file dialog of the host) and, on the dialog it shows, records the folder
+  // it opened in, then chooses `choose` or cancels when `choose` is empty.
+  static QString FolderOf(const std::function<void()>& open, const QString& choose) {
+    QString folder = "no dialog";
+    const auto run = DriveModal(open, [&](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      QVERIFY(dialog);
+      folder = dialog->directory().absolutePath();
+      Choose(dialog, choose);
+    });
+    return run.leftOpen ? "left open" : folder;
   }
 
  private slots:
@@ -73,34 +86,36 @@ class QtHostTest : public QObject {
     QtHost host;
     QWidget frame;
     host.SetOwners([&](Owner) { return &frame; });
-    QString title, text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon;
+    Answer answer{};
 
-    AnswerNext(QMessageBox::No, &title, &text, &buttons, &icon);
-    QCOMPARE(host.Message(Owner::Frame, "Saves changes before closing?", "Warning!", Buttons::YesNoCancel),
-             Answer::No);
-    QCOMPARE(title, QString("Warning!"));
-    QCOMPARE(text, QString("Saves changes before closing?"));
-    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(icon, QMessageBox::NoIcon);
+    Box box = AnswerBox(QMessageBox::No, [&] {
+      answer = host.Message(Owner::Frame, "Saves changes before closing?", "Warning!", Buttons::YesNoCancel);
+    });
+    QCOMPARE(answer, Answer::No);
+    QCOMPARE(box.title, QString("Warning!"));
+    QCOMPARE(box.text, QString("Saves changes before closing?"));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
 
-    AnswerNext(QMessageBox::Yes, &title, &text, &buttons, &icon);
-    QCOMPARE(host.Message(Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
-                          Icon::Exclamation),
-             Answer::Yes);
-    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(icon, QMessageBox::Warning);
+    box = AnswerBox(QMessageBox::Yes, [&] {
+      answer = host.Message(Owner::Frame, "Bad Checksum. Continue anyways?", "Warning!", Buttons::YesNo,
+                            Icon::Exclamation);
+    });
+    QCOMPARE(answer, Answer::Yes);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.icon, QMessageBox::Warning);
 
-    AnswerNext(QMessageBox::Cancel, &title, &text, &buttons, &icon);
-    QCOMPARE(host.Message(Owner::Frame, "/roms/game.smc", "Save to file...", Buttons::YesNoCancel), Answer::Cancel);
-    QCOMPARE(text, QString("/roms/game.smc"));
+    box = AnswerBox(QMessageBox::Cancel, [&] {
+      answer = host.Message(Owner::Frame, "/roms/game.smc", "Save to file...", Buttons::YesNoCancel);
+    });
+    QCOMPARE(answer, Answer::Cancel);
+    QCOMPARE(box.text, QString("/roms/game.smc"));
 
-    AnswerNext(QMessageBox::Ok, &title, &text, &buttons, &icon);
-    QCOMPARE(host.Message(Owner::Frame, "Can't open file.", "Error"), Answer::Ok);
-    QCOMPARE(title, QString("Error"));
-    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(icon, QMessageBox::NoIcon);
+    box = AnswerBox(QMessageBox::Ok, [&] { answer = host.Message(Owner::Frame, "Can't open file.", "Error"); });
+    QCOMPARE(answer, Answer::Ok);
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
   }
 
   void messageBoxesBlockTheProgramOverTheirOwnerOrNone() {
@@ -110,14 +125,11 @@ class QtHostTest : public QObject {
     QList<QWidget*> parents;
     QList<Qt::WindowModality> modalities;
     for (Owner owner : {Owner::Frame, Owner::None}) {
-      QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        parents << box->parentWidget();
-        modalities << box->windowModality();
-        box->button(QMessageBox::Ok)->click();
-      });
-      QCOMPARE(host.Message(owner, "Out of memory.", "Error"), Answer::Ok);
+      Answer answer{};
+      const Box box = AnswerBox(QMessageBox::Ok, [&] { answer = host.Message(owner, "Out of memory.", "Error"); });
+      QCOMPARE(answer, Answer::Ok);
+      parents << box.parent;
+      modalities << box.modality;
     }
     QCOMPARE(parents, (QList<QWidget*>{&frame, nullptr}));
     QCOMPARE(modalities, (QList<Qt::WindowModality>{Qt::ApplicationModal, Qt::ApplicationModal}));
@@ -134,35 +146,35 @@ class QtHostTest : public QObject {
     QString suffix = "unset";
     bool confirms = false;
     QString proposed;
-    auto inspect = [&](QString choose) {
-      QTimer::singleShot(0, [&, choose] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    // Runs `open`, records what its file dialog shows, then chooses `choose` or cancels.
+    auto inspect = [&](const QString& choose, const std::function<void()>& open) {
+      const auto run = DriveModal(open, [&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        QVERIFY(dialog);
         filters = dialog->nameFilters();
         mode = dialog->fileMode();
         accept = dialog->acceptMode();
         suffix = dialog->defaultSuffix();
         confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         proposed = dialog->selectedFiles().value(0);
-        if (choose.isEmpty()) {
-          dialog->reject();
-        } else {
-          dialog->selectFile(choose);
-          static_cast<QDialog*>(dialog)->accept();
-        }
+        Choose(dialog, choose);
       });
+      QVERIFY(!run.leftOpen);
     };
 
-    inspect("");
-    QCOMPARE(host.OpenFileName(Owner::Frame, RomFileFilters(), ""), std::optional<std::string>());
+    std::optional<std::string> opened = "unset";
+    inspect("", [&] { opened = host.OpenFileName(Owner::Frame, RomFileFilters(), ""); });
+    QCOMPARE(opened, std::optional<std::string>());
     QCOMPARE(filters, (QStringList{"SNES Rom (*.smc *.sfc *.fig *.swc)", "All Files (*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(accept, QFileDialog::AcceptOpen);
 
     // A name typed without extension is used as typed, and an existing file is asked about.
     QString typed = dir.path() + "/noext";
-    inspect(typed);
-    auto saved = host.SaveFileName(Owner::Frame, ProjectFileFilters(), (dir.path() + "/old.cvj").toStdString());
+    std::optional<std::string> saved;
+    inspect(typed, [&] {
+      saved = host.SaveFileName(Owner::Frame, ProjectFileFilters(), (dir.path() + "/old.cvj").toStdString());
+    });
     // Qt simplifies the blanks of a type's name: the two blanks before "(*.cvj)" show as one.
     QCOMPARE(filters, (QStringList{"Corvo Project File (*.cvj)", "All Files (*)"}));
     QCOMPARE(accept, QFileDialog::AcceptSave);

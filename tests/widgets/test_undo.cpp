@@ -3,13 +3,11 @@
 // dialogs.
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
@@ -21,28 +19,17 @@
 #include "codeview/line_editor_widget.h"
 #include "corvo.h"
 #include "dataview/data_window.h"
-#include "engine_state.h"
-#include "fake_host.h"
-#include "modal_guard.h"
-#include "modal_run.h"
-#include "shell/frame_window.h"
+#include "frame_fixture.h"
+#include "modal.h"
 
 using namespace corvedit;
-using corvedit::testing::RunModal;
+using corvedit::testing::DriveModal;
 
 namespace {
 
 QMenu* Popup(QMainWindow& frame, const QString& title) {
   for (QAction* menu : frame.menuBar()->actions())
     if (menu->text() == title) return menu->menu();
-  return nullptr;
-}
-
-QAction* MenuItem(QMainWindow& frame, const QString& popup, const QString& item) {
-  QMenu* menu = Popup(frame, popup);
-  if (!menu) return nullptr;
-  for (QAction* action : menu->actions())
-    if (action->text().section('\t', 0, 0) == item) return action;
   return nullptr;
 }
 
@@ -56,18 +43,14 @@ std::vector<std::string> Names(char** names, int count) { return {names, names +
 
 }  // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<AppState> m_app;
-  std::unique_ptr<corvedit::testing::FakeHost> m_host;
-  std::unique_ptr<FrameWindow> m_frame;
   std::unique_ptr<corvedit::testing::ModalGuard> m_guard;
 
-  QAction* UndoItem() { return MenuItem(*m_frame, "&Edit", "&Undo"); }
-  QAction* RedoItem() { return MenuItem(*m_frame, "&Edit", "&Redo"); }
+  QAction* UndoItem() { return MenuItem("&Edit", "&Undo"); }
+  QAction* RedoItem() { return MenuItem("&Edit", "&Redo"); }
 
   // Makes `window` the active window, as the user's click on it does.
   static bool Activate(QWidget* window) {
@@ -77,13 +60,13 @@ class UndoTest : public QObject {
   }
 
   CodeWindow* OpenCode() {
-    MenuItem(*m_frame, "&View", "&Code")->trigger();
+    MenuItem("&View", "&Code")->trigger();
     auto* code = qobject_cast<CodeWindow*>(m_frame->CodeViewWindow());
     return code && Activate(code) ? code : nullptr;
   }
 
   DataWindow* OpenData() {
-    MenuItem(*m_frame, "&View", "&Data")->trigger();
+    MenuItem("&View", "&Data")->trigger();
     auto* data = qobject_cast<DataWindow*>(m_frame->DataViewWindow());
     return data && Activate(data) ? data : nullptr;
   }
@@ -100,29 +83,16 @@ class UndoTest : public QObject {
 
  private slots:
   void init() {
-    corvedit::testing::ResetEngineState();
     m_guard = std::make_unique<corvedit::testing::ModalGuard>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString rom = m_dir->path() + "/demo.smc";
-    QVERIFY(QFile::copy(CORVO_DEMO_DIR "/demo.smc", rom));
-    m_app = std::make_unique<AppState>();
-    m_host = std::make_unique<corvedit::testing::FakeHost>();
-    m_frame = std::make_unique<FrameWindow>(*m_app, *m_host, m_dir->path().toStdString());
-    m_frame->show();
+    StartFrame();
     QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-    m_host->fileNames = {rom.toStdString()};
-    MenuItem(*m_frame, "&File", "&New Project...")->trigger();
-    QCOMPARE(m_app->project.ProjectOpen, 1);
+    CopyDemoRom();
+    NewProject();
   }
 
   void cleanup() {
     m_guard.reset();
-    m_frame.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_host.reset();
-    m_app.reset();
-    m_dir.reset();
-    ClearLabelsAndNotes();
+    StopFrame();
   }
 
   void ctrlZAfterALineEditorCommitRestoresTheListing() {
@@ -241,7 +211,7 @@ class UndoTest : public QObject {
     QVERIFY(redo->isEnabled());
 
     // Closing the project empties the history; so does a new one.
-    MenuItem(*m_frame, "&File", "&Close")->trigger();
+    MenuItem("&File", "&Close")->trigger();
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
     QVERIFY(!CanUndo(m_app->rom.History) && !CanRedo(m_app->rom.History));
   }
@@ -302,7 +272,7 @@ class UndoTest : public QObject {
     AddABLabel("LAST", 0x3000);
     const std::vector<std::string> order = Names(get_ABlabel(), get_ABstack());
 
-    auto add = RunModal([this] { MenuItem(*m_frame, "&Labels", "&Add Label...")->trigger(); }, [](QDialog* d) {
+    auto add = DriveModal([this] { MenuItem("&Labels", "&Add Label...")->trigger(); }, [](QDialog* d) {
       auto* address = d->findChild<QLineEdit*>("1009");
       auto* name = d->findChild<QLineEdit*>("1021");
       QVERIFY(address && name);
@@ -310,19 +280,18 @@ class UndoTest : public QObject {
       QTest::keyClicks(name, "Reset");
       QTest::mouseClick(d->findChild<QPushButton*>("1010"), Qt::LeftButton);
     });
-    QVERIFY(add.opened && !add.stayedOpen);
+    QVERIFY(add.opened && !add.leftOpen);
     QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
 
-    auto destroy = RunModal([this] { MenuItem(*m_frame, "&Labels", "&Destroy Label...")->trigger(); },
-                            [](QDialog* d) {
-                              auto* list = d->findChild<QComboBox*>("1022");
-                              QVERIFY(list);
-                              list->setCurrentIndex(list->findText("MIDDLE"));
-                              QTest::mouseClick(d->findChild<QPushButton*>("1025"), Qt::LeftButton);
-                              QCOMPARE(list->findText("MIDDLE"), -1);
-                              QTest::mouseClick(d->findChild<QPushButton*>("2"), Qt::LeftButton);
-                            });
-    QVERIFY(destroy.opened && !destroy.stayedOpen);
+    auto destroy = DriveModal([this] { MenuItem("&Labels", "&Destroy Label...")->trigger(); }, [](QDialog* d) {
+      auto* list = d->findChild<QComboBox*>("1022");
+      QVERIFY(list);
+      list->setCurrentIndex(list->findText("MIDDLE"));
+      QTest::mouseClick(d->findChild<QPushButton*>("1025"), Qt::LeftButton);
+      QCOMPARE(list->findText("MIDDLE"), -1);
+      QTest::mouseClick(d->findChild<QPushButton*>("2"), Qt::LeftButton);
+    });
+    QVERIFY(destroy.opened && !destroy.leftOpen);
     QCOMPARE(Names(get_ABlabel(), get_ABstack()), (std::vector<std::string>{"FIRST", "LAST"}));
 
     UndoItem()->trigger();
