@@ -15,8 +15,7 @@ std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added) {
   return text;
 }
 
-int RunWidthAnalysis(Rom& rom, Host& host) {
-  const WidthAnalysis analysis = AnalyzeWidths(rom);
+int ApplyWidthAnalysis(Rom& rom, const WidthAnalysis& analysis, Host& host) {
   int added = 0;
   // All the notes are one step: one Undo takes the whole analysis back.
   ChangeLabels(rom.History, [&] { added = AddWidthNotes(analysis); });

@@ -17,8 +17,8 @@ inline constexpr size_t kConflictsShown = 5;
 // the walk's budget cut the jump tables short.
 std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added);
 
-// Analyses `rom`, adds the notes as one step of its history and shows the message under
+// Adds the analysis's notes as one step of the history of `rom` and shows the message under
 // "Analyze Widths". Returns how many notes were added.
-int RunWidthAnalysis(Rom& rom, Host& host);
+int ApplyWidthAnalysis(Rom& rom, const WidthAnalysis& analysis, Host& host);
 
 }  // namespace corvedit

@@ -1,6 +1,7 @@
 #include "shell/frame_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -253,7 +254,11 @@ void FrameWindow::RunDumpDialog() {
 
 void FrameWindow::AnalyzeWidths() {
   if (!m_app.project.ProjectOpen) return;
-  RunWidthAnalysis(m_app.rom, m_host);
+  // A large image takes a moment: the busy cursor shows until the figures do.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const WidthAnalysis analysis = corvedit::AnalyzeWidths(m_app.rom);
+  QApplication::restoreOverrideCursor();
+  ApplyWidthAnalysis(m_app.rom, analysis, m_host);
   RefreshCodeView();
 }
 

@@ -672,7 +672,7 @@ TEST_F(CorvoAnalyze, WritesAProjectWithTheNotesAddedAndASummary) {
   const Result r = Run({"analyze", rom, "-o", out, "--report", report});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "corvo: " + rom + ": 8 instructions reached, 1 width notes added, 0 conflicts left alone\n");
+  EXPECT_EQ(r.err, "corvo: " + rom + ": Instructions reached: 8; Width notes added: 1; Conflicts left alone: 0\n");
   const auto [romPath, labels] = Project(out);
   EXPECT_EQ(romPath, fs::absolute(rom).string());
   EXPECT_EQ(labels, "note 001000 0 0\n");
@@ -743,7 +743,7 @@ TEST_F(CorvoTest, AnalyzeOnTheDemoRomListsItsFarRoutineRight) {
   const std::string out = (dir / "demo.cvj").string();
   const Result r = Run({"analyze", kDemoRom, "-p", kDemoProject, "-o", out});
   ASSERT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, "corvo: " + kDemoRom + ": 88 instructions reached, 1 width notes added, 0 conflicts left alone\n");
+  EXPECT_EQ(r.err, "corvo: " + kDemoRom + ": Instructions reached: 88; Width notes added: 1; Conflicts left alone: 0\n");
   // FarInit is called with A at 8 and X at 16 bits; a listing that starts there with 8-bit
   // registers takes LDX #$0000 for LDX #$00 and a BRK.
   const std::string head = Line("FarInit", "8B", "PHB") + Line("018001", "A97E", "LDA #$7E") +

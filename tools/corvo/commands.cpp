@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "analysis/analyze_widths.h"
 #include "analysis/width_analysis.h"
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
@@ -375,13 +376,9 @@ int RunAnalyze(const AnalyzeOptions& options) {
       return kExitError;
     }
   }
-  std::string summary = std::to_string(analysis.reached.size()) + " instructions reached, " + std::to_string(added) +
-                        " width notes added";
-  if (static_cast<size_t>(added) < analysis.notes.size())
-    summary += " of " + std::to_string(analysis.notes.size()) + " (the note list is full)";
-  summary += ", " + std::to_string(analysis.conflicts.size()) + " conflicts left alone";
-  if (!analysis.conflicts.empty()) summary += " (first at " + FirstConflicts(analysis, 5) + ")";
-  if (analysis.tablesCut) summary += "; jump tables cut short: the walk reached its limit";
+  // The figures Analyze Widths shows, on one line.
+  std::string summary = WidthAnalysisMessage(analysis, added);
+  for (size_t at = summary.find('\n'); at != std::string::npos; at = summary.find('\n', at)) summary.replace(at, 1, "; ");
   std::fprintf(stderr, "corvo: %s: %s\n", options.rom.c_str(), summary.c_str());
   return kExitOk;
 }
