@@ -754,6 +754,7 @@ struct RandomImage {
   uint32_t size;
   bool hirom;
   unsigned seed;
+  bool budgetReached;  // walks from the labels meet table after table in the random bytes
 };
 
 class RandomImageTest : public ::testing::TestWithParam<RandomImage> {
@@ -780,8 +781,7 @@ TEST_P(RandomImageTest, AnalysesConsistentlyInsideTheImage) {
 
   const WidthAnalysis analysis = AnalyzeWidths(rom);
   EXPECT_EQ(corvedit::testing::CheckAnalysis(analysis, ImageSize(rom)), "");
-  std::printf("%s: %zu reached, %zu notes, %zu conflicts, tables cut: %s\n", param.name, analysis.reached.size(),
-              analysis.notes.size(), analysis.conflicts.size(), analysis.tablesCut ? "yes" : "no");
+  EXPECT_EQ(analysis.tablesCut, param.budgetReached);
   const WidthAnalysis again = AnalyzeWidths(rom);
   EXPECT_EQ(again.notes, analysis.notes);
   EXPECT_EQ(again.conflicts, analysis.conflicts);
@@ -792,12 +792,12 @@ TEST_P(RandomImageTest, AnalysesConsistentlyInsideTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, RandomImageTest,
-                         ::testing::Values(RandomImage{"LoRom1MiB", 1u << 20, false, 1},
-                                           RandomImage{"HiRom1MiB", 1u << 20, true, 2},
-                                           RandomImage{"LoRomOddSize", 0x18001, false, 3},
-                                           RandomImage{"HiRomOneBankCut", 0xFFFF, true, 4},
-                                           RandomImage{"OneByte", 1, false, 5},
-                                           RandomImage{"Empty", 0, false, 6}),
+                         ::testing::Values(RandomImage{"LoRom1MiB", 1u << 20, false, 1, false},
+                                           RandomImage{"HiRom1MiB", 1u << 20, true, 2, true},
+                                           RandomImage{"LoRomOddSize", 0x18001, false, 3, false},
+                                           RandomImage{"HiRomOneBankCut", 0xFFFF, true, 4, false},
+                                           RandomImage{"OneByte", 1, false, 5, false},
+                                           RandomImage{"Empty", 0, false, 6, false}),
                          [](const ::testing::TestParamInfo<RandomImage>& info) { return info.param.name; });
 
 }  // namespace
