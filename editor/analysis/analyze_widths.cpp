@@ -11,7 +11,7 @@ std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added) {
     text += " of " + std::to_string(analysis.notes.size()) + " (the note list is full)";
   text += "\nConflicts left alone: " + std::to_string(analysis.conflicts.size());
   if (!analysis.conflicts.empty()) text += "\nFirst conflicts at: " + FirstConflicts(analysis, kConflictsShown);
-  if (analysis.tablesCut) text += "\nJump tables cut short: the walk reached its limit";
+  if (analysis.tablesCut) text += "\nJump tables not followed: the walk reached its limit";
   return text;
 }
 

@@ -14,7 +14,7 @@ inline constexpr size_t kConflictsShown = 5;
 
 // The message: instructions reached, notes added (`added` of the analysis's notes; fewer
 // when the note list is full), conflicts left alone and where the first ones are, and whether
-// the walk's budget cut the jump tables short.
+// the walk's budget left the jump tables unfollowed.
 std::string WidthAnalysisMessage(const WidthAnalysis& analysis, int added);
 
 // Adds the analysis's notes as one step of the history of `rom` and shows the message under

@@ -765,12 +765,18 @@ WidthAnalysis AnalyzeWidths(const Rom& rom) {
   // table or into code; the walk is then made again with the tables cut where the finished
   // pass shows they end. Limits only fall, so this ends; a few passes suffice in practice.
   // All passes together decode at most about one width state per byte of the image (and a
-  // megabyte's worth on small images); a pass that reaches the budget is the last.
+  // megabyte's worth on small images). Past that, the tables' entries cannot be told from
+  // data: a last walk follows no table at all, so that no note rests on a misread one.
   TableLimits limits;
   size_t budget = size_t{ImageSize(rom)} + (size_t{1} << 20);
   for (int pass = 1;; ++pass) {
     Walker walker(rom, limits, budget);
     walker.WalkEntries();
+    if (walker.TablesCut() && budget > 0) {
+      Walker withoutTables(rom, limits, 0);
+      withoutTables.WalkEntries();
+      return withoutTables.Result();
+    }
     if (pass == kMaxPasses || walker.TablesCut() || !walker.LowerLimits(limits)) return walker.Result();
     budget -= std::min(budget, walker.Nodes());
   }

@@ -29,7 +29,9 @@
 //   points anywhere, and the code found there holds more tables; the walk is made again with
 //   the tables cut where the finished walk shows they end. All walks together decode about as
 //   many width states as the image has bytes (at least a megabyte's worth): past that budget
-//   no table reads another entry, that walk is the last, and the analysis says so.
+//   the entries cannot be told from data, a last walk follows no table (a call through one
+//   returns with the widths it was called with, a jump through one ends the path), and the
+//   analysis says so.
 //   A call enters the callee with the caller's widths and an empty PHP stack. Each routine
 //   entry (address and widths) is walked once; at its returns it records its exit widths, and
 //   the caller goes on after the call once for each exit. A callee the walk cannot enter (a
@@ -102,7 +104,7 @@ struct WidthAnalysis {
   uint32_t entries = 0;                     // entry points walked
   uint32_t unknownWidths = 0;  // instructions not decoded for want of a width
   uint32_t statesCut = 0;      // paths ended at an instruction that had kMaxStates already
-  bool tablesCut = false;      // the work budget ended the reading of jump tables early
+  bool tablesCut = false;      // the work budget ran out: no jump table was followed
 };
 
 // Walks `rom` with the engine's mapping, long labels and width notes. Reads the engine, never

@@ -374,7 +374,7 @@ TEST(WidthAnalysisMessage, FiguresConflictsAndAFullNoteList) {
   analysis.tablesCut = true;
   EXPECT_EQ(WidthAnalysisMessage(analysis, 3),
             "Instructions reached: 1234\nWidth notes added: 3\nConflicts left alone: 0\n"
-            "Jump tables cut short: the walk reached its limit");
+            "Jump tables not followed: the walk reached its limit");
   corvedit::testing::ResetEngineState();
 }
 
