@@ -770,14 +770,15 @@ WidthAnalysis AnalyzeWidths(const Rom& rom) {
   TableLimits limits;
   size_t budget = size_t{ImageSize(rom)} + (size_t{1} << 20);
   for (int pass = 1;; ++pass) {
+    // A walker with no budget left reads no table entry.
     Walker walker(rom, limits, budget);
     walker.WalkEntries();
-    if (walker.TablesCut() && budget > 0) {
-      Walker withoutTables(rom, limits, 0);
-      withoutTables.WalkEntries();
-      return withoutTables.Result();
+    if (budget == 0) return walker.Result();
+    if (walker.TablesCut()) {
+      budget = 0;
+      continue;
     }
-    if (pass == kMaxPasses || walker.TablesCut() || !walker.LowerLimits(limits)) return walker.Result();
+    if (pass == kMaxPasses || !walker.LowerLimits(limits)) return walker.Result();
     budget -= std::min(budget, walker.Nodes());
   }
 }
