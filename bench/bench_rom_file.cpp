@@ -21,8 +21,8 @@
 #include "bench_ratios.h"
 #include "fake_host.h"
 #include "rom_builder.h"
-#include "shell/project.h"
-#include "shell/rom_loader.h"
+#include "project/project.h"
+#include "project/rom_loader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "dialogs/search.h"
+#include "search/search.h"
 
 namespace {
 

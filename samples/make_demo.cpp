@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "corvo.h"
-#include "shell/project.h"
+#include "project/project.h"
 
 namespace {
 

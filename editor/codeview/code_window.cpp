@@ -20,7 +20,7 @@
 #include "widgets/listing_font.h"
 #include "widgets/scroll_input.h"
 #include "common/host.h"
-#include "model/command_actions.h"
+#include "widgets/command_actions.h"
 #include "model/command_table.h"
 
 namespace corvedit {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/dump_action.h"
+#include "dump/dump_action.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

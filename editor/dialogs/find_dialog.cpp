@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "dialogs/find.h"
+#include "search/find.h"
 #include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 

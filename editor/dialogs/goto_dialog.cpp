@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "dialogs/goto.h"
+#include "search/goto.h"
 #include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 

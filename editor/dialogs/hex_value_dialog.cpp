@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/hex_value.h"
+#include "common/hex_value.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

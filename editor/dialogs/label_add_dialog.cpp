@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QValidator>
 
-#include "dialogs/label_dialogs.h"
+#include "labels/label_rules.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

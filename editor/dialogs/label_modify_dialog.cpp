@@ -7,7 +7,7 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "dialogs/label_dialogs.h"
+#include "labels/label_rules.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

@@ -13,7 +13,7 @@
 #include "dataview/data_window.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/goto_dialog.h"
-#include "dialogs/search.h"
+#include "search/search.h"
 #include "dialogs/dump_dialog.h"
 #include "dialogs/label_add_dialog.h"
 #include "dialogs/label_modify_dialog.h"
@@ -21,7 +21,7 @@
 #include "model/command_table.h"
 #include "shell/help_window.h"
 #include "shell/project_window.h"
-#include "shell/rom_info_dialog.h"
+#include "dialogs/rom_info_dialog.h"
 #include "shell/toolbar_icons.h"
 
 static void InitResources() { Q_INIT_RESOURCE(corvedit); }

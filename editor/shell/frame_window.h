@@ -11,11 +11,11 @@
 
 #include "common/host.h"
 #include "model/app_state.h"
-#include "model/command_actions.h"
+#include "widgets/command_actions.h"
 #include "model/view_navigator.h"
 #include "shell/help_window.h"
-#include "shell/mapping_plugin.h"
-#include "shell/project.h"
+#include "project/mapping_plugin.h"
+#include "project/project.h"
 #include "shell/project_window.h"
 
 class QToolBar;

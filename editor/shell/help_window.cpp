@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "shell/opcode_reference.h"
+#include "help/opcode_reference.h"
 
 namespace corvedit {
 

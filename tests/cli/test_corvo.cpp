@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "corvo.h"
-#include "dialogs/dump.h"
+#include "dump/dump.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "rom_builder.h"
-#include "shell/project.h"
-#include "shell/rom_loader.h"
+#include "project/project.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

@@ -3,9 +3,9 @@
 #include "corvo.h"
 #include "fake_host.h"
 #include "rom_builder.h"
-#include "shell/project.h"
-#include "shell/rom_info.h"
-#include "shell/rom_loader.h"
+#include "project/project.h"
+#include "project/rom_info.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "corvo.h"
-#include "dialogs/dump.h"
-#include "dialogs/dump_action.h"
+#include "dump/dump.h"
+#include "dump/dump_action.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "model/control_flow.h"

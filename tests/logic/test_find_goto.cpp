@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/find.h"
-#include "dialogs/goto.h"
-#include "dialogs/search.h"
+#include "search/find.h"
+#include "search/goto.h"
+#include "search/search.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "fake_navigator.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "corvo.h"
-#include "dialogs/label_dialogs.h"
+#include "labels/label_rules.h"
 #include "engine_state.h"
 #include "fake_host.h"
 

@@ -2,7 +2,7 @@
 
 #include "corvo.h"
 #include "fake_host.h"
-#include "shell/mapping_plugin.h"
+#include "project/mapping_plugin.h"
 
 namespace corvedit {
 namespace {

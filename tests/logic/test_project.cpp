@@ -11,7 +11,7 @@
 #include "fake_host.h"
 #include "fake_shell.h"
 #include "rom_builder.h"
-#include "shell/project.h"
+#include "project/project.h"
 
 namespace corvedit {
 namespace {

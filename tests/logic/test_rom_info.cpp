@@ -2,8 +2,8 @@
 
 #include "fake_host.h"
 #include "rom_builder.h"
-#include "shell/rom_info.h"
-#include "shell/rom_loader.h"
+#include "project/rom_info.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

@@ -9,7 +9,7 @@
 #include "corvo.h"
 #include "fake_host.h"
 #include "rom_builder.h"
-#include "shell/rom_loader.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

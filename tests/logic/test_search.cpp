@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/search.h"
+#include "search/search.h"
 
 namespace corvedit {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "corvo.h"
 #include "common/file_filters.h"
-#include "dialogs/hex_value.h"
+#include "common/hex_value.h"
 #include "model/command_table.h"
-#include "shell/opcode_reference.h"
+#include "help/opcode_reference.h"
 
 namespace corvedit {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "model/command_actions.h"
+#include "widgets/command_actions.h"
 
 namespace corvedit {
 

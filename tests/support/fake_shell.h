@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/project.h"
+#include "project/project.h"
 
 namespace corvedit::testing {
 

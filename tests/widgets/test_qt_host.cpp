@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/project.h"
+#include "project/project.h"
 #include "shell/qt_host.h"
 #include "modal.h"
 

@@ -15,14 +15,14 @@
 #include "common/input_file.h"
 #include "common/numbers.h"
 #include "corvo.h"
-#include "dialogs/dump.h"
-#include "dialogs/find.h"
-#include "dialogs/search.h"
+#include "dump/dump.h"
+#include "search/find.h"
+#include "search/search.h"
 #include "model/find_state.h"
 #include "model/rom.h"
-#include "shell/project.h"
-#include "shell/rom_info.h"
-#include "shell/rom_loader.h"
+#include "project/project.h"
+#include "project/rom_info.h"
+#include "project/rom_loader.h"
 
 namespace corvo_cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/opcode_reference.h"
+#include "help/opcode_reference.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/host.h"
-#include "dialogs/dump.h"
+#include "dump/dump.h"
 #include "model/rom.h"
 
 namespace corvedit {

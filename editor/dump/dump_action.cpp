@@ -1,4 +1,4 @@
-#include "dialogs/dump_action.h"
+#include "dump/dump_action.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "dialogs/dump.h"
+#include "dump/dump.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "shell/rom_info.h"
+#include "project/rom_info.h"
 
 #include <cstdio>
 
-#include "shell/rom_loader.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/hex_value.h"
+#include "common/hex_value.h"
 
 #include "common/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "shell/rom_loader.h"
+#include "project/rom_loader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "dialogs/find.h"
+#include "search/find.h"
 
 #include <algorithm>
 
 #include "common/numbers.h"
 #include "corvo.h"
-#include "dialogs/search.h"
+#include "search/search.h"
 
 namespace corvedit {
 

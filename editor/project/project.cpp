@@ -1,10 +1,10 @@
-#include "shell/project.h"
+#include "project/project.h"
 
 #include <cstring>
 
 #include "common/atomic_file.h"
 #include "common/input_file.h"
-#include "shell/rom_loader.h"
+#include "project/rom_loader.h"
 
 namespace corvedit {
 namespace {

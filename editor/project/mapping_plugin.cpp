@@ -1,4 +1,4 @@
-#include "shell/mapping_plugin.h"
+#include "project/mapping_plugin.h"
 
 #include <cstdio>
 

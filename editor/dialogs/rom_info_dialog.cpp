@@ -1,11 +1,11 @@
-#include "shell/rom_info_dialog.h"
+#include "dialogs/rom_info_dialog.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/rom_info.h"
+#include "project/rom_info.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {

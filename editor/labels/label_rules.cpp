@@ -1,4 +1,4 @@
-#include "dialogs/label_dialogs.h"
+#include "labels/label_rules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "dialogs/search.h"
+#include "search/search.h"
 
 #include <array>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "common/host.h"
 #include "corvo.h"
 #include "model/app_state.h"
-#include "shell/mapping_plugin.h"
+#include "project/mapping_plugin.h"
 
 namespace corvedit {
 

@@ -1,4 +1,4 @@
-#include "dialogs/goto.h"
+#include "search/goto.h"
 
 #include <cstdint>
 
