@@ -20,9 +20,9 @@
 
 #include "bench_ratios.h"
 #include "fake_host.h"
-#include "rom_builder.h"
 #include "project/project.h"
 #include "project/rom_loader.h"
+#include "rom_builder.h"
 
 namespace {
 

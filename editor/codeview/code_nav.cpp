@@ -5,8 +5,8 @@
 
 #include "codeview/code_geometry.h"
 #include "common/numbers.h"
-#include "model/control_flow.h"
 #include "corvo.h"
+#include "model/control_flow.h"
 
 namespace corvedit {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "model/code_state.h"
 #include "common/host.h"
+#include "model/code_state.h"
 #include "model/rom.h"
 #include "model/scroll_request.h"
 

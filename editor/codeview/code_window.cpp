@@ -17,11 +17,11 @@
 #include "codeview/hand_cursor.h"
 #include "codeview/line_editor_rules.h"
 #include "codeview/line_editor_widget.h"
+#include "common/host.h"
+#include "model/command_table.h"
+#include "widgets/command_actions.h"
 #include "widgets/listing_font.h"
 #include "widgets/scroll_input.h"
-#include "common/host.h"
-#include "widgets/command_actions.h"
-#include "model/command_table.h"
 
 namespace corvedit {
 namespace {

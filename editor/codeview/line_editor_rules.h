@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "codeview/code_nav.h"
-#include "model/code_state.h"
 #include "corvo.h"
+#include "model/code_state.h"
 #include "model/rom.h"
 
 namespace corvedit {

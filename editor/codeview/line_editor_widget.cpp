@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "codeview/code_geometry.h"
-#include "model/code_state.h"
 #include "codeview/line_editor_rules.h"
+#include "model/code_state.h"
 #include "model/command_table.h"
 #include "widgets/listing_font.h"
 

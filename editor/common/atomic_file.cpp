@@ -35,6 +35,10 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool WriteAll(std::FILE* file, const void* data, size_t size) {
+  return size == 0 || std::fwrite(data, 1, size, file) == size;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
   std::string target = path;
 #if !defined(_WIN32)

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "corvo.h"
 #include "model/control_flow.h"
 #include "model/stacks.h"
@@ -111,7 +112,7 @@ bool StdioDumpFile::Create(const std::string& path) {
 
 bool StdioDumpFile::Write(std::string_view text) {
   if (!m_file) return false;
-  return text.empty() || std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
+  return WriteAll(m_file, text);
 }
 
 bool StdioDumpFile::Close() {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/stacks.h"
 #include "corvo.h"
+#include "model/stacks.h"
 
 namespace corvedit {
 

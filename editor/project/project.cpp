@@ -9,10 +9,6 @@
 namespace corvedit {
 namespace {
 
-bool WriteAll(std::FILE* file, const void* data, size_t size) {
-  return size == 0 || std::fwrite(data, 1, size, file) == size;
-}
-
 // Everything after a successful load: the views start at offset 0, the project window opens
 // and enables the project commands, and the mapping plug-in is looked for.
 void CompleteProject(Session& s) {
@@ -135,24 +131,6 @@ int SaveProject(Session& s) {
     return -1;
   }
   return 0;
-}
-
-bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBlockIo& labels) {
-  if (romPath.size() >= kRomPathField) return false;
-  char field[kRomPathField] = {};
-  std::memcpy(field, romPath.data(), romPath.size());
-  return WriteAll(file, ProjectMagic, kProjectMagicSize) && WriteAll(file, field, kRomPathField) &&
-         labels.Save(file) == 0;
-}
-
-bool ReadProjectFile(std::FILE* file, std::string* romPath, const LabelBlockIo& labels) {
-  char magic[kProjectMagicSize];
-  char field[kRomPathField + 1] = {};
-  const bool valid = std::fread(magic, 1, kProjectMagicSize, file) == kProjectMagicSize &&
-                     std::memcmp(magic, ProjectMagic, kProjectMagicSize) == 0 &&
-                     std::fread(field, 1, kRomPathField, file) == kRomPathField && labels.Load(file) == 0;
-  if (valid) *romPath = field;
-  return valid;
 }
 
 int ConfirmSaveProject(Session& s) {

@@ -1,4 +1,4 @@
-// Creating, opening, saving and closing projects, and the project file.
+// Creating, opening, saving and closing projects.
 #pragma once
 
 #include <cstdio>
@@ -8,14 +8,9 @@
 #include "corvo.h"
 #include "model/app_state.h"
 #include "project/mapping_plugin.h"
+#include "project/project_file.h"
 
 namespace corvedit {
-
-// "SNES Corvidforgeworks Project File" and the byte 0x1A, without a terminating zero.
-inline constexpr char ProjectMagic[] = "SNES Corvidforgeworks Project File\x1A";
-inline constexpr int kProjectMagicSize = 35;
-inline constexpr int kRomPathField = 260;
-inline constexpr int kLabelBlockOffset = kProjectMagicSize + kRomPathField;
 
 // The effects of the project's lifetime on windows, implemented by the frame.
 class ProjectShell {
@@ -29,12 +24,6 @@ class ProjectShell {
   virtual void SetProjectCommandsEnabled(bool enabled) = 0;
   // Destroys the Data view and then the Code view, where open.
   virtual void CloseViews() = 0;
-};
-
-// The label block of the project file; the engine's SaveLabel and LoadLabel.
-struct LabelBlockIo {
-  int (*Save)(std::FILE*) = SaveLabel;
-  int (*Load)(std::FILE*) = LoadLabel;
 };
 
 // What the project operations work on.
@@ -64,15 +53,6 @@ int CloseCurrentProject(Session& s);
 int NewProject(Session& s, bool clearLabels = true);
 int OpenProject(Session& s);
 int SaveProject(Session& s);
-// The project file's contents: the magic, the ROM path in its 260-byte field (zero-filled)
-// and the label block. False when the path does not fit the field or a write fails.
-bool WriteProjectFile(std::FILE* file, const std::string& romPath, const LabelBlockIo& labels = {});
-// Reads what WriteProjectFile writes: the magic, the ROM path up to the first zero of its
-// field (all 260 bytes when there is none) and the label block. False, with `romPath` left
-// alone, when the file is too short for the magic and the field, the magic differs, or the
-// label block is refused (the engine then keeps its labels as they were).
-bool ReadProjectFile(std::FILE* file, std::string* romPath, const LabelBlockIo& labels = {});
-
 // Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
 int ConfirmSaveProject(Session& s);
 int SaveProjectAs(Session& s);

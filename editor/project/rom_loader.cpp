@@ -34,6 +34,40 @@ void SetEngineMapping(const Rom& rom) {
   set_fastrom(FastRomSetting(MapMode(rom)));
 }
 
+// The loader's messages, each written once.
+constexpr char kEmptyFile[] = "The ROM file is empty.";
+constexpr char kCannotRead[] = "Can't open file.";
+
+int Refuse(Host& host, Owner owner, const char* text, const char* caption = "Error") {
+  host.Message(owner, text, caption);
+  return -1;
+}
+
+// Makes the copier header (the first `copier` bytes of `head`) and an image of `imageSize`
+// bytes that `fill` then writes; the engine's mapping follows the header found.
+template <typename Fill>
+int PlaceImage(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& head, int copier, size_t imageSize,
+               Fill fill) {
+  rom.RomImage.clear();
+  rom.CopierHeader.clear();
+  try {
+    rom.CopierHeader.assign(head.begin(), head.begin() + copier);
+    rom.RomImage.resize(imageSize);
+  } catch (const std::bad_alloc&) {
+    rom.RomImage = {};
+    rom.CopierHeader = {};
+    return Refuse(host, owner, "Out of memory.", "Error!");
+  }
+  if (!fill(rom.RomImage.data())) {
+    rom.RomImage = {};
+    rom.CopierHeader = {};
+    return Refuse(host, owner, kCannotRead);
+  }
+  rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
+  SetEngineMapping(rom);
+  return 0;
+}
+
 }  // namespace
 
 int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHeaderSize>& header) {
@@ -53,78 +87,36 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
 
 int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& file,
                  bool askOnBadHeader) {
-  if (file.empty()) {
-    host.Message(owner, "The ROM file is empty.", "Error");
-    return -1;
-  }
+  if (file.empty()) return Refuse(host, owner, kEmptyFile);
   const int copier = SettleLayout(rom, host, owner, file, askOnBadHeader);
   if (copier < 0) return -1;
-
-  rom.RomImage.clear();
-  rom.CopierHeader.clear();
-  try {
-    rom.CopierHeader.assign(file.begin(), file.begin() + copier);
-    rom.RomImage.assign(file.begin() + copier, file.end());
-  } catch (const std::bad_alloc&) {
-    rom.RomImage = {};
-    rom.CopierHeader = {};
-    host.Message(owner, "Out of memory.", "Error!");
-    return -1;
-  }
-  rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
-  SetEngineMapping(rom);
-  return 0;
+  return PlaceImage(rom, host, owner, file, copier, file.size() - static_cast<size_t>(copier), [&](uint8_t* image) {
+    std::copy(file.begin() + copier, file.end(), image);
+    return true;
+  });
 }
 
 int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHeader) {
   // The size first. The header positions (and a copier header) are read from the start of
   // the file; then the image in one read of its size straight into its block, with no
   // growing and no second copy.
+  struct Closer {
+    std::FILE* file;
+    ~Closer() { std::fclose(file); }
+  } closer{file};
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size == 0) {
-    std::fclose(file);
-    host.Message(owner, "The ROM file is empty.", "Error");
-    return -1;
-  }
+  if (size == 0) return Refuse(host, owner, kEmptyFile);
   std::vector<uint8_t> head(size > 0 ? std::min(static_cast<size_t>(size), kHeaderSpan) : 0);
   if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0 ||
-      std::fread(head.data(), 1, head.size(), file) != head.size()) {
-    std::fclose(file);
-    host.Message(owner, "Can't open file.", "Error");
-    return -1;
-  }
+      std::fread(head.data(), 1, head.size(), file) != head.size())
+    return Refuse(host, owner, kCannotRead);
   const int copier = SettleLayout(rom, host, owner, head, askOnBadHeader);
-  if (copier < 0) {
-    std::fclose(file);
-    return -1;
-  }
-
-  rom.RomImage.clear();
-  rom.CopierHeader.clear();
-  try {
-    rom.CopierHeader.assign(head.begin(), head.begin() + copier);  // read with the header positions
-    rom.RomImage.resize(static_cast<size_t>(size) - static_cast<size_t>(copier));
-  } catch (const std::bad_alloc&) {
-    std::fclose(file);
-    rom.RomImage = {};
-    rom.CopierHeader = {};
-    host.Message(owner, "Out of memory.", "Error!");
-    return -1;
-  }
-  const size_t imageSize = rom.RomImage.size();
-  const bool read = std::fseek(file, copier, SEEK_SET) == 0 &&
-                    std::fread(rom.RomImage.data(), 1, imageSize, file) == imageSize;
-  std::fclose(file);
-  if (!read) {
-    rom.RomImage = {};
-    rom.CopierHeader = {};
-    host.Message(owner, "Can't open file.", "Error");
-    return -1;
-  }
-  rom.RomSize = static_cast<uint32_t>(rom.RomImage.size());
-  SetEngineMapping(rom);
-  return 0;
+  if (copier < 0) return -1;
+  const size_t imageSize = static_cast<size_t>(size) - static_cast<size_t>(copier);
+  return PlaceImage(rom, host, owner, head, copier, imageSize, [&](uint8_t* image) {
+    return std::fseek(file, copier, SEEK_SET) == 0 && std::fread(image, 1, imageSize, file) == imageSize;
+  });
 }
 
 }  // namespace corvedit

@@ -11,12 +11,12 @@
 
 #include "common/host.h"
 #include "model/app_state.h"
-#include "widgets/command_actions.h"
 #include "model/view_navigator.h"
-#include "shell/help_window.h"
 #include "project/mapping_plugin.h"
 #include "project/project.h"
+#include "shell/help_window.h"
 #include "shell/project_window.h"
+#include "widgets/command_actions.h"
 
 class QToolBar;
 

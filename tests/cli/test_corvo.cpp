@@ -18,9 +18,9 @@
 #include "dump/dump.h"
 #include "engine_state.h"
 #include "fake_host.h"
-#include "rom_builder.h"
 #include "project/project.h"
 #include "project/rom_loader.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "codeview/code_nav.h"
-#include "model/code_state.h"
 #include "corvo.h"
 #include "engine_state.h"
+#include "model/code_state.h"
 #include "model/rom.h"
 
 namespace corvedit {

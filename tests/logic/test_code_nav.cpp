@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "fake_host.h"
 #include "code_fixture.h"
 #include "codeview/code_geometry.h"
 #include "codeview/code_nav.h"
+#include "fake_host.h"
 
 namespace corvedit {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "corvo.h"
 #include "fake_host.h"
-#include "rom_builder.h"
 #include "project/project.h"
 #include "project/rom_info.h"
 #include "project/rom_loader.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -16,14 +16,14 @@
 #include "corvo.h"
 #include "dataview/data_geometry.h"
 #include "dataview/data_nav.h"
-#include "labels/label_rules.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "fake_shell.h"
+#include "labels/label_rules.h"
 #include "model/app_state.h"
 #include "model/edit_history.h"
-#include "rom_builder.h"
 #include "project/project.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "search/find.h"
-#include "search/goto.h"
-#include "search/search.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "fake_navigator.h"
+#include "search/find.h"
+#include "search/goto.h"
+#include "search/search.h"
 
 namespace corvedit {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "corvo.h"
-#include "labels/label_rules.h"
 #include "engine_state.h"
 #include "fake_host.h"
+#include "labels/label_rules.h"
 
 namespace corvedit {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "code_fixture.h"
-#include "fake_host.h"
 #include "codeview/code_geometry.h"
 #include "codeview/line_editor_rules.h"
+#include "fake_host.h"
 
 namespace corvedit {
 namespace {

@@ -10,8 +10,8 @@
 #include "corvo.h"
 #include "fake_host.h"
 #include "fake_shell.h"
-#include "rom_builder.h"
 #include "project/project.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
-#include "rom_builder.h"
 #include "project/rom_info.h"
 #include "project/rom_loader.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "corvo.h"
 #include "fake_host.h"
-#include "rom_builder.h"
 #include "project/rom_loader.h"
+#include "rom_builder.h"
 
 namespace corvedit {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "corvo.h"
 #include "common/file_filters.h"
 #include "common/hex_value.h"
-#include "model/command_table.h"
+#include "corvo.h"
 #include "help/opcode_reference.h"
+#include "model/command_table.h"
 
 namespace corvedit {
 namespace {

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "code_fake_actions.h"
-#include "fake_host.h"
 #include "codeview/code_window.h"
 #include "corvo.h"
 #include "engine_state.h"
+#include "fake_host.h"
 #include "model/app_state.h"
 #include "painted.h"
 

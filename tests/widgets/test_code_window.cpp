@@ -14,10 +14,10 @@
 #include <functional>
 
 #include "code_window_harness.h"
-#include "dialog_layout.h"
-#include "modal.h"
 #include "codeview/flag_status_dialog.h"
 #include "codeview/line_editor_widget.h"
+#include "dialog_layout.h"
+#include "modal.h"
 
 using namespace corvedit;
 

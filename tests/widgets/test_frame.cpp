@@ -20,8 +20,8 @@
 
 #include "fake_host.h"
 #include "modal.h"
-#include "rom_builder.h"
 #include "model/command_table.h"
+#include "rom_builder.h"
 #include "shell/frame_window.h"
 
 using namespace corvedit;

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "modal.h"
 #include "project/project.h"
 #include "shell/qt_host.h"
-#include "modal.h"
 
 using namespace corvedit;
 using corvedit::testing::DriveModal;

@@ -16,13 +16,13 @@
 #include "common/numbers.h"
 #include "corvo.h"
 #include "dump/dump.h"
-#include "search/find.h"
-#include "search/search.h"
 #include "model/find_state.h"
 #include "model/rom.h"
 #include "project/project.h"
 #include "project/rom_info.h"
 #include "project/rom_loader.h"
+#include "search/find.h"
+#include "search/search.h"
 
 namespace corvo_cli {
 namespace {
@@ -101,7 +101,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool WriteOut(std::string_view text) {
-  return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return WriteAll(stdout, text);
 }
 
 // Standard output's last word: a write that failed late (a full disk) shows only at the flush.
@@ -368,9 +368,7 @@ int RunAnalyze(const AnalyzeOptions& options) {
   }
   if (!options.report.empty()) {
     const std::string report = WidthReport(analysis);
-    const auto write = [&report](std::FILE* file) {
-      return std::fwrite(report.data(), 1, report.size(), file) == report.size();
-    };
+    const auto write = [&report](std::FILE* file) { return WriteAll(file, report); };
     if (!WriteFileAtomically(options.report, write)) {
       Error(options.report, "cannot write the file");
       return kExitError;
