@@ -27,13 +27,13 @@ void FlagStatusDialog::CreateWidgets(bool a8, bool x8) {
   aBox->setGeometry(DialogUnits(7, 3, 78, 25));
   auto* xBox = new QGroupBox(QStringLiteral("X Status"), this);
   xBox->setGeometry(DialogUnits(7, 32, 78, 25));
-  m_a8 = DialogRadio("8-Bits", "101", DialogUnits(12, 13, 34, 12), this);
-  m_a16 = DialogRadio("16-Bits", "102", DialogUnits(46, 13, 37, 12), this);
-  m_x8 = DialogRadio("8-Bits", "103", DialogUnits(12, 41, 33, 12), this);
-  m_x16 = DialogRadio("16-Bits", "104", DialogUnits(46, 41, 35, 12), this);
-  m_ok = DialogButton("Ok", "1", DialogUnits(100, 8, 50, 14), this);
+  m_a8 = DialogRadio("8-Bits", Control::FlagA8, DialogUnits(12, 13, 34, 12), this);
+  m_a16 = DialogRadio("16-Bits", Control::FlagA16, DialogUnits(46, 13, 37, 12), this);
+  m_x8 = DialogRadio("8-Bits", Control::FlagX8, DialogUnits(12, 41, 33, 12), this);
+  m_x16 = DialogRadio("16-Bits", Control::FlagX16, DialogUnits(46, 41, 35, 12), this);
+  m_ok = DialogButton("Ok", Control::Ok, DialogUnits(100, 8, 50, 14), this);
   m_ok->setDefault(true);
-  m_cancel = DialogButton("Cancel", "2", DialogUnits(100, 26, 50, 14), this);
+  m_cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(100, 26, 50, 14), this);
   // A radio that grew to its text pushes its neighbour right, the neighbour widens its box
   // and the box the buttons, so that every text shows whole.
   const int gap = DialogUnits(0, 0, 2, 0).width();

@@ -6,12 +6,13 @@
 #include "codeview/line_editor_rules.h"
 #include "model/code_state.h"
 #include "model/command_table.h"
+#include "widgets/control_ids.h"
 #include "widgets/listing_font.h"
 
 namespace corvedit {
 
 LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent), m_view(view) {
-  setObjectName(QStringLiteral("1100"));
+  setObjectName(ControlName(Control::LineEditor));
   setFont(ListingFont());
   setGeometry(0, 0, 0, 0);
   connect(this, &QLineEdit::textChanged, this, &LineEditor::UpdateTextColour);

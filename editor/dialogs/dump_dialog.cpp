@@ -17,17 +17,17 @@ DumpDialog::DumpDialog(const Rom& rom, Host& host, QWidget* owner) : QDialog(own
   setFont(DialogFont());
   ApplyDialogGrey(this);
 
-  m_start = DialogEdit("101", kDumpStartChars, DialogUnits(75, 6, 49, 12), this);
+  m_start = DialogEdit(Control::DumpStart, kDumpStartChars, DialogUnits(75, 6, 49, 12), this);
   FitText(DialogStatic("Start Dump", DialogUnits(9, 6, 60, 8), this));
-  m_count = DialogEdit("102", kDumpCountChars, DialogUnits(75, 23, 25, 12), this);
+  m_count = DialogEdit(Control::DumpCount, kDumpCountChars, DialogUnits(75, 23, 25, 12), this);
   FitText(DialogStatic("# of lines to dump", DialogUnits(9, 23, 60, 8), this));
   m_follow = new QCheckBox(QStringLiteral("Follow Jumps"), this);
-  m_follow->setObjectName(QStringLiteral("103"));
+  m_follow->setObjectName(ControlName(Control::DumpFollow));
   m_follow->setGeometry(DialogUnits(9, 37, 60, 12));
   FitText(m_follow);
-  auto* dump = DialogButton("Dump", "1", DialogUnits(70, 55, 50, 14), this);
+  auto* dump = DialogButton("Dump", Control::Ok, DialogUnits(70, 55, 50, 14), this);
   dump->setDefault(true);
-  auto* cancel = DialogButton("Cancel", "2", DialogUnits(8, 55, 50, 14), this);
+  auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(8, 55, 50, 14), this);
   FixDialogSize(this, DialogUnits(0, 0, 131, 74).size());
   m_start->setFocus();
 

@@ -36,22 +36,22 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
 
   // The controls in the template's order, which is also the tab order; the group boxes
   // come before the buttons drawn on them.
-  auto* go = DialogButton("Go", "1010", DialogUnits(162, 7, 40, 15), this);
+  auto* go = DialogButton("Go", Control::Go, DialogUnits(162, 7, 40, 15), this);
   go->setDefault(true);
-  auto* cancel = DialogButton("Cancel", "2", DialogUnits(162, 27, 40, 15), this);
+  auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(162, 27, 40, 15), this);
   DialogStatic("Find:", DialogUnits(8, 9, 18, 8), this);
-  m_text = DialogEdit("1013", kFindTextMax, DialogUnits(28, 9, 129, 12), this);
+  m_text = DialogEdit(Control::FindText, kFindTextMax, DialogUnits(28, 9, 129, 12), this);
   m_text->setValidator(new Windows1252Validator(m_text));
   (new QGroupBox(QStringLiteral("Type"), this))->setGeometry(DialogUnits(8, 28, 48, 46));
-  m_hex = DialogRadio("Hex", "1014", DialogUnits(13, 41, 36, 8), this);
-  m_ascii = DialogRadio("Ascii", "1015", DialogUnits(13, 52, 36, 8), this);
-  m_asm = DialogRadio("ASM", "1016", DialogUnits(13, 63, 36, 8), this);
+  m_hex = DialogRadio("Hex", Control::FindHex, DialogUnits(13, 41, 36, 8), this);
+  m_ascii = DialogRadio("Ascii", Control::FindAscii, DialogUnits(13, 52, 36, 8), this);
+  m_asm = DialogRadio("ASM", Control::FindAsm, DialogUnits(13, 63, 36, 8), this);
   (new QGroupBox(QStringLiteral("Direction"), this))->setGeometry(DialogUnits(65, 28, 49, 46));
-  m_up = DialogRadio("Up", "1017", DialogUnits(73, 43, 34, 12), this);
-  m_down = DialogRadio("Down", "1018", DialogUnits(73, 54, 39, 12), this);
+  m_up = DialogRadio("Up", Control::FindUp, DialogUnits(73, 43, 34, 12), this);
+  m_down = DialogRadio("Down", Control::FindDown, DialogUnits(73, 54, 39, 12), this);
   (new QGroupBox(QStringLiteral("In"), this))->setGeometry(DialogUnits(121, 28, 36, 46));
-  m_data = DialogRadio("Data", "1019", DialogUnits(125, 43, 28, 12), this);
-  m_code = DialogRadio("Code", "1020", DialogUnits(125, 54, 28, 12), this);
+  m_data = DialogRadio("Data", Control::ViewData, DialogUnits(125, 43, 28, 12), this);
+  m_code = DialogRadio("Code", Control::ViewCode, DialogUnits(125, 54, 28, 12), this);
   // Group boxes are drawn first, so the buttons placed on them stay clickable.
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->lower();
 

@@ -24,16 +24,16 @@ GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
 
   // The controls in the template's order, which is also the tab order.
   DialogStatic("Address/Label", DialogUnits(5, 10, 60, 15), this);
-  m_entry = DialogEdit("1026", kGotoTextMax, DialogUnits(57, 10, 105, 10), this);
+  m_entry = DialogEdit(Control::GotoEntry, kGotoTextMax, DialogUnits(57, 10, 105, 10), this);
   DialogStatic("In:", DialogUnits(5, 26, 18, 8), this);
-  m_data = DialogRadio("Data", "1019", DialogUnits(57, 26, 31, 12), this);
-  m_code = DialogRadio("Code", "1020", DialogUnits(92, 26, 33, 12), this);
+  m_data = DialogRadio("Data", Control::ViewData, DialogUnits(57, 26, 31, 12), this);
+  m_code = DialogRadio("Code", Control::ViewCode, DialogUnits(92, 26, 33, 12), this);
   DialogStatic("Address Type:", DialogUnits(5, 40, 48, 8), this);
-  m_pc = DialogRadio("PC", "1011", DialogUnits(57, 40, 32, 12), this);
-  m_snes = DialogRadio("SNES", "1012", DialogUnits(92, 40, 33, 12), this);
-  auto* go = DialogButton("Go", "1010", DialogUnits(6, 55, 55, 15), this);
+  m_pc = DialogRadio("PC", Control::GotoPc, DialogUnits(57, 40, 32, 12), this);
+  m_snes = DialogRadio("SNES", Control::GotoSnes, DialogUnits(92, 40, 33, 12), this);
+  auto* go = DialogButton("Go", Control::Go, DialogUnits(6, 55, 55, 15), this);
   go->setDefault(true);
-  auto* cancel = DialogButton("Cancel", "2", DialogUnits(111, 55, 55, 15), this);
+  auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(111, 55, 55, 15), this);
 
   auto* view = new QButtonGroup(this);
   view->addButton(m_data);

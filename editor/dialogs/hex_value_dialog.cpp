@@ -24,13 +24,13 @@ void HexValueDialog::CreateWidgets(const std::string& title, int maxDigits) {
   // The prompt's controls by id: edit 101 above, "Cancel" (2) on the left and the
   // default "OK" (1) on the right; tab order edit, OK, Cancel.
   m_edit = new QLineEdit(this);
-  m_edit->setObjectName("101");
+  m_edit->setObjectName(ControlName(Control::HexValue));
   m_edit->setMaxLength(maxDigits);
   m_ok = new QPushButton("OK", this);
-  m_ok->setObjectName("1");
+  m_ok->setObjectName(ControlName(Control::Ok));
   m_ok->setDefault(true);
   m_cancel = new QPushButton("Cancel", this);
-  m_cancel->setObjectName("2");
+  m_cancel->setObjectName(ControlName(Control::Cancel));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_cancel);
   buttons->addStretch();

@@ -31,17 +31,17 @@ AddLabelDialog::AddLabelDialog(Host& host, EditHistory& history, QWidget* owner)
   setFont(DialogFont());
   ApplyDialogGrey(this);
 
-  m_directPage = DialogRadio("Direct Page Label", "1006", DialogUnits(125, 25, 69, 13), this);
-  m_absolute = DialogRadio("Absolute Label", "1007", DialogUnits(125, 15, 65, 12), this);
-  m_long = DialogRadio("Long Label", "1008", DialogUnits(125, 5, 70, 10), this);
-  m_address = DialogEdit("1009", kLabelAddressChars, DialogUnits(60, 5, 60, 15), this);
+  m_directPage = DialogRadio("Direct Page Label", Control::LabelDirectPage, DialogUnits(125, 25, 69, 13), this);
+  m_absolute = DialogRadio("Absolute Label", Control::LabelAbsolute, DialogUnits(125, 15, 65, 12), this);
+  m_long = DialogRadio("Long Label", Control::LabelLong, DialogUnits(125, 5, 70, 10), this);
+  m_address = DialogEdit(Control::LabelAddress, kLabelAddressChars, DialogUnits(60, 5, 60, 15), this);
   m_address->setValidator(new UpperCase(m_address));
-  auto* add = DialogButton("ADD", "1010", DialogUnits(10, 40, 50, 15), this);
+  auto* add = DialogButton("ADD", Control::Go, DialogUnits(10, 40, 50, 15), this);
   add->setDefault(true);
-  auto* cancel = DialogButton("CANCEL", "2", DialogUnits(125, 40, 50, 15), this);
+  auto* cancel = DialogButton("CANCEL", Control::Cancel, DialogUnits(125, 40, 50, 15), this);
   DialogStatic("ADDRESS", DialogUnits(5, 5, 50, 15), this, Qt::AlignHCenter);
   DialogStatic("LABEL NAME", DialogUnits(5, 20, 50, 15), this, Qt::AlignHCenter);
-  m_name = DialogEdit("1021", kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
+  m_name = DialogEdit(Control::LabelName, kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
   m_long->setChecked(true);
   // The kind is clicked, not reached with Tab.
   for (QWidget* radio : {m_directPage, m_absolute, m_long}) radio->setFocusPolicy(Qt::ClickFocus);

@@ -43,17 +43,17 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, EditHistory& history, QWidget* 
   ApplyDialogGrey(this);
 
   m_list = new QComboBox(this);
-  m_list->setObjectName(QStringLiteral("1022"));
+  m_list->setObjectName(ControlName(Control::LabelList));
   // The template's height includes the dropped-down list; the closed box is as tall as Qt
   // draws it.
   const QRect listRect = DialogUnits(65, 15, 120, 31);
   m_list->setGeometry(listRect.x(), listRect.y(), listRect.width(), m_list->sizeHint().height());
   FitText(DialogStatic("Label Name", DialogUnits(5, 15, 55, 10), this));
   FitText(DialogStatic("Label Address", DialogUnits(5, 30, 50, 15), this));
-  auto* modify = DialogButton("OK: Modify", "1023", DialogUnits(10, 50, 55, 15), this);
-  auto* destroy = DialogButton("OK: Destroy", "1025", DialogUnits(70, 50, 55, 15), this);
-  auto* cancel = DialogButton("Cancel", "2", DialogUnits(130, 50, 55, 15), this);
-  m_address = DialogEdit("1024", 0, DialogUnits(65, 33, 120, 12), this);
+  auto* modify = DialogButton("OK: Modify", Control::LabelModify, DialogUnits(10, 50, 55, 15), this);
+  auto* destroy = DialogButton("OK: Destroy", Control::LabelDestroy, DialogUnits(70, 50, 55, 15), this);
+  auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(130, 50, 55, 15), this);
+  m_address = DialogEdit(Control::LabelValue, 0, DialogUnits(65, 33, 120, 12), this);
   m_addressLimit = new LabelFieldLimit(kLabelAddressChars, m_address);
   m_address->setValidator(m_addressLimit);
   FixDialogSize(this, DialogUnits(0, 0, 197, 66).size());

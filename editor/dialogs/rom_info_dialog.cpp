@@ -22,7 +22,7 @@ RomInfoDialog::RomInfoDialog(const Rom& rom, const std::string& romFileName, QWi
   setFont(font);
 
   auto* outer = new QGroupBox(QString::fromLocal8Bit(romFileName.c_str()), this);
-  outer->setObjectName("101");
+  outer->setObjectName(ControlName(Control::RomInfoGroup));
   auto* inner = new QGroupBox(outer);
   auto* lines = new QVBoxLayout(inner);
   lines->setSpacing(2);

@@ -1,77 +1,72 @@
 #include "model/command_table.h"
 
+#include <iterator>
+
 namespace corvedit {
 namespace {
 
 using C = Command;
+using P = Popup;
+using I = ToolImage;
+constexpr bool kSep = true;
 
 // clang-format off
 constexpr CommandInfo kCommands[] = {
-    // command                  text                               shortcut  image tooltip                    enabled checkable codeView
-    {C::NewProject,           "&New Project...\tCtrl+N",           "Ctrl+N", 0,  "New Project",             true,  false, false},
-    {C::OpenProject,          "&Open Project...\tCtrl+O",          "Ctrl+O", 1,  "Open Project",            true,  false, false},
-    {C::SaveProject,          "&Save Project\tCtrl+S",             "Ctrl+S", 2,  "Save Project",            false, false, false},
-    {C::SaveProjectAs,        "&Save Project As...",               "",       -1, "",                        false, false, false},
-    {C::CloseProject,         "&Close",                            "",       -1, "",                        false, false, false},
-    {C::Exit,                 "E&xit",                             "",       -1, "",                        true,  false, false},
-    {C::Undo,                 "",                                  "Ctrl+Z", -1, "",                        true,  false, false},
-    {C::Cut,                  "",                                  "Ctrl+X", -1, "",                        true,  false, false},
-    {C::Copy,                 "",                                  "Ctrl+C", -1, "",                        true,  false, false},
-    {C::AFlag16,              "&A Flag 16-Bits",                   "",       18, "Set A Flag to 16-Bits",   false, true,  true },
-    {C::XFlag16,              "&X Flag 16-Bits",                   "",       19, "Set X Flag to 16-Bits",   false, true,  true },
-    {C::InsertFlagStatus,     "&Insert Flag Status",               "",       -1, "",                        false, false, true },
-    {C::RomInfo,              "Rom &Info",                         "",       3,  "View Rom Info",           false, false, false},
-    {C::ViewCode,             "&Code",                             "",       5,  "View Code",               false, false, false},
-    {C::ViewData,             "&Data",                             "",       4,  "View Data",               false, false, false},
-    {C::Find,                 "&Find...\tCtrl+F",                  "Ctrl+F", 7,  "Find",                    false, false, false},
-    {C::FindAgain,            "Find &Again...\tCtrl+G",            "Ctrl+G", 8,  "Find Again",              false, false, false},
-    {C::Goto,                 "&Goto...\tF1",                      "F1",     6,  "Go to Address",           false, false, false},
-    {C::FollowJump,           "Follow &Jump...\tF2",               "",       9,  "Follow Jump",             false, false, true },
-    {C::FollowSubroutine,     "Follow &Subroutine...\tF3",         "",       10, "Follow Subroutine",       false, false, true },
-    {C::ReturnFromSubroutine, "&Return from Subroutine...\tF4",    "",       11, "Return From Subroutine",  false, false, true },
-    {C::ClearCallTrace,       "&Clear Call Trace Buffer...",       "",       12, "Clear Call Trace Buffer", false, false, true },
-    {C::IncrementCode,        "&Increment Code",                   "",       13, "Increment Code",          false, false, true },
-    {C::DecrementCode,        "&Decrement Code",                   "",       14, "Decrement Code",          false, false, true },
-    {C::F2Down,               "",                                  "F2",     -1, "",                        true,  false, false},
-    {C::F3Down,               "",                                  "F3",     -1, "",                        true,  false, false},
-    {C::F4Down,               "",                                  "F4",     -1, "",                        true,  false, false},
-    {C::AddLabel,             "&Add Label...",                     "",       15, "Add Label",               false, false, false},
-    {C::ModifyLabel,          "&Modify Label...",                  "",       16, "Modfiy Label",            false, false, false},
-    {C::DestroyLabel,         "&Destroy Label...",                 "",       17, "Destroy Label",           false, false, false},
-    {C::DumpCode,             "&Code",                             "",       -1, "",                        false, false, false},
-    {C::Help,                 "&Help...",                          "",       20, "Help",                    true,  false, false},
-    {C::Reference,            "65c816 &Reference...",              "",       -1, "",                        true,  false, false},
-    {C::About,                "About...",                          "",       -1, "",                        true,  false, false},
-    {C::UndoChange,           "&Undo\tCtrl+Z",                     "",       -1, "",                        false, false, false},
-    {C::RedoChange,           "&Redo\tCtrl+Y",                     "",       -1, "",                        false, false, false},
-    {C::Redo,                 "",                                  "Ctrl+Y", -1, "",                        true,  false, false},
-    {C::RedoShiftZ,           "",                                  "Ctrl+Shift+Z", -1, "",                  true,  false, false},
-    {C::AnalyzeWidths,        "Analyze &Widths",                   "",       -1, "",                        false, false, false},
+    // command                popup      sep   text                               shortcut        image                     tooltip                    enabled checkable codeView project
+    {C::NewProject,           P::File,   false, "&New Project...\tCtrl+N",        "Ctrl+N",       I::NewProject,            "New Project",             true,  false, false, false},
+    {C::OpenProject,          P::File,   false, "&Open Project...\tCtrl+O",       "Ctrl+O",       I::OpenProject,           "Open Project",            true,  false, false, false},
+    {C::SaveProject,          P::File,   false, "&Save Project\tCtrl+S",          "Ctrl+S",       I::SaveProject,           "Save Project",            false, false, false, true },
+    {C::SaveProjectAs,        P::File,   false, "&Save Project As...",            "",             I::None,                  "",                        false, false, false, true },
+    {C::CloseProject,         P::File,   false, "&Close",                         "",             I::None,                  "",                        false, false, false, true },
+    {C::Exit,                 P::File,   kSep,  "E&xit",                          "",             I::None,                  "",                        true,  false, false, false},
+    {C::AFlag16,              P::Edit,   false, "&A Flag 16-Bits",                "",             I::AFlag16,               "Set A Flag to 16-Bits",   false, true,  true,  false},
+    {C::XFlag16,              P::Edit,   false, "&X Flag 16-Bits",                "",             I::XFlag16,               "Set X Flag to 16-Bits",   false, true,  true,  false},
+    {C::InsertFlagStatus,     P::Edit,   false, "&Insert Flag Status",            "",             I::None,                  "",                        false, false, true,  false},
+    {C::UndoChange,           P::Edit,   kSep,  "&Undo\tCtrl+Z",                  "",             I::None,                  "",                        false, false, false, false},
+    {C::RedoChange,           P::Edit,   false, "&Redo\tCtrl+Y",                  "",             I::None,                  "",                        false, false, false, false},
+    {C::AnalyzeWidths,        P::Edit,   kSep,  "Analyze &Widths",                "",             I::None,                  "",                        false, false, false, true },
+    {C::RomInfo,              P::View,   false, "Rom &Info",                      "",             I::RomInfo,               "View Rom Info",           false, false, false, true },
+    {C::ViewCode,             P::View,   kSep,  "&Code",                          "",             I::ViewCode,              "View Code",               false, false, false, true },
+    {C::ViewData,             P::View,   false, "&Data",                          "",             I::ViewData,              "View Data",               false, false, false, true },
+    {C::Find,                 P::Go,     false, "&Find...\tCtrl+F",               "Ctrl+F",       I::Find,                  "Find",                    false, false, false, true },
+    {C::FindAgain,            P::Go,     false, "Find &Again...\tCtrl+G",         "Ctrl+G",       I::FindAgain,             "Find Again",              false, false, false, true },
+    {C::Goto,                 P::Go,     kSep,  "&Goto...\tF1",                   "F1",           I::Goto,                  "Go to Address",           false, false, false, true },
+    {C::FollowJump,           P::Go,     kSep,  "Follow &Jump...\tF2",            "",             I::FollowJump,            "Follow Jump",             false, false, true,  false},
+    {C::FollowSubroutine,     P::Go,     false, "Follow &Subroutine...\tF3",      "",             I::FollowSubroutine,      "Follow Subroutine",       false, false, true,  false},
+    {C::ReturnFromSubroutine, P::Go,     false, "&Return from Subroutine...\tF4", "",             I::ReturnFromSubroutine,  "Return From Subroutine",  false, false, true,  false},
+    {C::ClearCallTrace,       P::Go,     false, "&Clear Call Trace Buffer...",    "",             I::ClearCallTrace,        "Clear Call Trace Buffer", false, false, true,  false},
+    {C::IncrementCode,        P::Go,     kSep,  "&Increment Code",                "",             I::IncrementCode,         "Increment Code",          false, false, true,  false},
+    {C::DecrementCode,        P::Go,     false, "&Decrement Code",                "",             I::DecrementCode,         "Decrement Code",          false, false, true,  false},
+    {C::AddLabel,             P::Labels, false, "&Add Label...",                  "",             I::AddLabel,              "Add Label",               false, false, false, true },
+    {C::ModifyLabel,          P::Labels, false, "&Modify Label...",               "",             I::ModifyLabel,           "Modfiy Label",            false, false, false, true },
+    {C::DestroyLabel,         P::Labels, false, "&Destroy Label...",              "",             I::DestroyLabel,          "Destroy Label",           false, false, false, true },
+    {C::DumpCode,             P::Dump,   false, "&Code",                          "",             I::None,                  "",                        false, false, false, true },
+    {C::Help,                 P::Help,   false, "&Help...",                       "",             I::Help,                  "Help",                    true,  false, false, false},
+    {C::Reference,            P::Help,   false, "65c816 &Reference...",           "",             I::None,                  "",                        true,  false, false, false},
+    {C::About,                P::Help,   kSep,  "About...",                       "",             I::None,                  "",                        true,  false, false, false},
+    // Accelerators without a menu item.
+    {C::Undo,                 P::None,   false, "",                               "Ctrl+Z",       I::None,                  "",                        true,  false, false, false},
+    {C::Cut,                  P::None,   false, "",                               "Ctrl+X",       I::None,                  "",                        true,  false, false, false},
+    {C::Copy,                 P::None,   false, "",                               "Ctrl+C",       I::None,                  "",                        true,  false, false, false},
+    {C::F2Down,               P::None,   false, "",                               "F2",           I::None,                  "",                        true,  false, false, false},
+    {C::F3Down,               P::None,   false, "",                               "F3",           I::None,                  "",                        true,  false, false, false},
+    {C::F4Down,               P::None,   false, "",                               "F4",           I::None,                  "",                        true,  false, false, false},
+    {C::Redo,                 P::None,   false, "",                               "Ctrl+Y",       I::None,                  "",                        true,  false, false, false},
+    {C::RedoShiftZ,           P::None,   false, "",                               "Ctrl+Shift+Z", I::None,                  "",                        true,  false, false, false},
 };
 
-constexpr int kFile[] = {101, 102, 103, 104, 106, kSeparator, 105};
-constexpr int kEdit[] = {110, 123, 124, kSeparator, 137, 138, kSeparator, 150};
-constexpr int kView[] = {114, kSeparator, 115, 116};
-constexpr int kGo[] = {111, 112, kSeparator, 113, kSeparator, 117, 118, 119, 120, kSeparator, 121, 122};
-constexpr int kLabels[] = {128, 129, 130};
-constexpr int kDump[] = {131};
-constexpr int kHelp[] = {134, 135, kSeparator, 136};
+constexpr const char* kPopupTitles[] = {"&File", "&Edit", "&View", "&Go", "&Labels", "D&ump", "&Help"};
 
-constexpr MenuPopup kMenu[] = {
-    {"&File", kFile}, {"&Edit", kEdit},     {"&View", kView}, {"&Go", kGo},
-    {"&Labels", kLabels}, {"D&ump", kDump}, {"&Help", kHelp},
-};
-
-constexpr int kToolbar[] = {
-    101, 102, 103, kSeparator, 114, 116, 115, kSeparator, 113, kSeparator, 111, 112, kSeparator,
-    117, 118, 119, 120, kSeparator, 121, 122, kSeparator, 128, 129, 130, kSeparator, 110, 123,
-    kSeparator, 134,
-};
-
-constexpr Command kProjectCommands[] = {
-    C::SaveProject, C::SaveProjectAs, C::CloseProject, C::RomInfo, C::ViewCode, C::ViewData,
-    C::Find, C::FindAgain, C::Goto, C::AddLabel, C::ModifyLabel, C::DestroyLabel, C::DumpCode,
-    C::AnalyzeWidths,
+constexpr Command kToolbar[] = {
+    C::NewProject, C::OpenProject, C::SaveProject, kSeparator,
+    C::RomInfo, C::ViewData, C::ViewCode, kSeparator,
+    C::Goto, kSeparator,
+    C::Find, C::FindAgain, kSeparator,
+    C::FollowJump, C::FollowSubroutine, C::ReturnFromSubroutine, C::ClearCallTrace, kSeparator,
+    C::IncrementCode, C::DecrementCode, kSeparator,
+    C::AddLabel, C::ModifyLabel, C::DestroyLabel, kSeparator,
+    C::AFlag16, C::XFlag16, kSeparator,
+    C::Help,
 };
 // clang-format on
 
@@ -92,9 +87,29 @@ bool HandledByCodeView(Command command) {
   return info && info->codeView;
 }
 
-std::span<const MenuPopup> MenuLayout() { return kMenu; }
-std::span<const int> ToolbarLayout() { return kToolbar; }
-std::span<const Command> ProjectCommands() { return kProjectCommands; }
+const std::vector<MenuPopup>& MenuLayout() {
+  static const std::vector<MenuPopup> layout = [] {
+    std::vector<MenuPopup> popups;
+    for (const char* title : kPopupTitles) popups.push_back({title, {}});
+    for (const CommandInfo& info : kCommands) {
+      if (info.popup == Popup::None) continue;
+      std::vector<Command>& items = popups[static_cast<size_t>(info.popup) - 1].items;
+      if (info.separated) items.push_back(kSeparator);
+      items.push_back(info.command);
+    }
+    return popups;
+  }();
+  return layout;
+}
+
+std::span<const Command> ToolbarLayout() { return kToolbar; }
+
+std::vector<Command> ProjectCommands() {
+  std::vector<Command> commands;
+  for (const CommandInfo& info : kCommands)
+    if (info.project) commands.push_back(info.command);
+  return commands;
+}
 
 Command ProjectTreeCommand(const std::string& itemText) {
   if (itemText == "Code") return Command::ViewCode;

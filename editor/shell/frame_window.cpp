@@ -58,7 +58,7 @@ void FrameWindow::BuildActions() {
     action->setEnabled(info.enabled);
     action->setCheckable(info.checkable);
     if (info.tooltip[0]) action->setToolTip(QString::fromLatin1(info.tooltip));
-    if (info.image >= 0) action->setIcon(QIcon(ToolbarImage(info.image)));
+    if (info.image != ToolImage::None) action->setIcon(QIcon(ToolbarImage(info.image)));
     if (info.shortcut[0]) {
       action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
       // Accelerators reach the frame from every window of the program that is not blocked
@@ -78,9 +78,9 @@ void FrameWindow::BuildActions() {
 void FrameWindow::BuildMenu() {
   for (const MenuPopup& popup : MenuLayout()) {
     QMenu* menu = menuBar()->addMenu(QString::fromLatin1(popup.title));
-    for (int item : popup.items) {
+    for (Command item : popup.items) {
       if (item == kSeparator) menu->addSeparator();
-      else menu->addAction(Action(static_cast<Command>(item)));
+      else menu->addAction(Action(item));
     }
   }
 }
@@ -91,9 +91,9 @@ void FrameWindow::BuildToolbar() {
   m_toolbar->setFloatable(false);
   m_toolbar->setIconSize(QSize(16, 16));
   m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-  for (int entry : ToolbarLayout()) {
+  for (Command entry : ToolbarLayout()) {
     if (entry == kSeparator) m_toolbar->addSeparator();
-    else m_toolbar->addAction(Action(static_cast<Command>(entry)));
+    else m_toolbar->addAction(Action(entry));
   }
 }
 

@@ -66,22 +66,22 @@ void Letters(QPainter& p, const QString& big, const QString& small, QColor color
   p.drawText(QRect(7, 8, 9, 8), Qt::AlignCenter, small);
 }
 
-void Draw(QPainter& p, int index) {
-  switch (index) {
-    case 0:  // New Project: a blank page with a star
+void Draw(QPainter& p, ToolImage image) {
+  switch (image) {
+    case ToolImage::NewProject:  // New Project: a blank page with a star
       Page(p);
       p.setPen(QPen(kFolder.darker(130), 1.5));
       p.drawLine(QPointF(12, 9), QPointF(15.5, 12.5));
       p.drawLine(QPointF(15.5, 9), QPointF(12, 12.5));
       break;
-    case 1:  // Open Project: an opening folder
+    case ToolImage::OpenProject:  // Open Project: an opening folder
       p.setPen(kInk);
       p.setBrush(kFolder.darker(115));
       p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(12, 4), QPoint(12, 13), QPoint(1, 13)}));
       p.setBrush(kFolder);
       p.drawPolygon(QPolygon({QPoint(1, 13), QPoint(4, 7), QPoint(15, 7), QPoint(12, 13)}));
       break;
-    case 2:  // Save Project: a floppy disk
+    case ToolImage::SaveProject:  // Save Project: a floppy disk
       p.setPen(kInk);
       p.setBrush(kBlue);
       p.drawRect(1, 1, 13, 13);
@@ -90,7 +90,7 @@ void Draw(QPainter& p, int index) {
       p.setBrush(QColor(180, 180, 180));
       p.drawRect(4, 9, 7, 5);
       break;
-    case 3: {  // View Rom Info: an "i" in a blue circle
+    case ToolImage::RomInfo: {  // View Rom Info: an "i" in a blue circle
       p.setPen(kInk);
       p.setBrush(kBlue);
       p.drawEllipse(QRectF(0.5, 0.5, 14, 14));
@@ -100,7 +100,7 @@ void Draw(QPainter& p, int index) {
       p.drawRect(7, 3, 2, 2);
       break;
     }
-    case 4: {  // View Data: a hex dump
+    case ToolImage::ViewData: {  // View Data: a hex dump
       p.setPen(kInk);
       p.setBrush(kPaper);
       p.drawRect(0, 1, 15, 13);
@@ -112,7 +112,7 @@ void Draw(QPainter& p, int index) {
       p.drawText(QRect(1, 8, 14, 6), Qt::AlignCenter, "3C 7E");
       break;
     }
-    case 5:  // View Code: an indented listing
+    case ToolImage::ViewCode:  // View Code: an indented listing
       Page(p);
       p.setPen(kBlue);
       p.drawLine(4, 5, 8, 5);
@@ -120,7 +120,7 @@ void Draw(QPainter& p, int index) {
       p.drawLine(6, 9, 10, 9);
       p.drawLine(4, 11, 9, 11);
       break;
-    case 6:  // Go to Address: an arrow into a marked line
+    case ToolImage::Goto:  // Go to Address: an arrow into a marked line
       p.setPen(kInk);
       p.setBrush(kPaper);
       p.drawRect(9, 1, 6, 13);
@@ -128,16 +128,16 @@ void Draw(QPainter& p, int index) {
       p.drawLine(QPointF(1, 7.5), QPointF(7, 7.5));
       Arrowhead(p, QPointF(11, 7.5), QPointF(7, 7.5), kGreen);
       break;
-    case 7:  // Find: a magnifying glass
+    case ToolImage::Find:  // Find: a magnifying glass
       Lens(p);
       break;
-    case 8:  // Find Again: the glass with a repeat arrow
+    case ToolImage::FindAgain:  // Find Again: the glass with a repeat arrow
       Lens(p);
       p.setPen(QPen(kGreen, 1.5));
       p.drawArc(QRectF(9, 0.5, 6, 6), 90 * 16, -270 * 16);
       Arrowhead(p, QPointF(12, 0.5), QPointF(10, 0.5), kGreen);
       break;
-    case 9: {  // Follow Jump: an arrow jumping over a gap
+    case ToolImage::FollowJump: {  // Follow Jump: an arrow jumping over a gap
       QPainterPath path;
       path.moveTo(1.5, 13);
       path.cubicTo(2, 1, 12, 1, 12.5, 10);
@@ -147,7 +147,7 @@ void Draw(QPainter& p, int index) {
       Arrowhead(p, QPointF(12.5, 14.5), QPointF(12.5, 10), kBlue);
       break;
     }
-    case 10:  // Follow Subroutine: an arrow down into a block
+    case ToolImage::FollowSubroutine:  // Follow Subroutine: an arrow down into a block
       p.setPen(kInk);
       p.setBrush(QColor(200, 220, 250));
       p.drawRect(5, 9, 10, 6);
@@ -156,7 +156,7 @@ void Draw(QPainter& p, int index) {
       p.drawLine(QPointF(2, 6), QPointF(7, 6));
       Arrowhead(p, QPointF(10, 6), QPointF(7, 6), kBlue);
       break;
-    case 11: {  // Return From Subroutine: a U-turn back up
+    case ToolImage::ReturnFromSubroutine: {  // Return From Subroutine: a U-turn back up
       QPainterPath path;
       path.moveTo(12, 2);
       path.lineTo(12, 9);
@@ -167,47 +167,47 @@ void Draw(QPainter& p, int index) {
       Arrowhead(p, QPointF(5, 3), QPointF(5, 7), kGreen);
       break;
     }
-    case 12:  // Clear Call Trace Buffer: a stack with a red cross
+    case ToolImage::ClearCallTrace:  // Clear Call Trace Buffer: a stack with a red cross
       p.setPen(kInk);
       p.setBrush(QColor(200, 220, 250));
       for (int y = 3; y <= 12; y += 3) p.drawRect(1, y, 10, 2);
       Cross(p, QRectF(9, 8, 6, 6));
       break;
-    case 13:  // Increment Code: a green plus
+    case ToolImage::IncrementCode:  // Increment Code: a green plus
       p.setPen(Qt::NoPen);
       p.setBrush(kGreen);
       p.drawRect(6, 2, 4, 12);
       p.drawRect(2, 6, 12, 4);
       break;
-    case 14:  // Decrement Code: a red minus
+    case ToolImage::DecrementCode:  // Decrement Code: a red minus
       p.setPen(Qt::NoPen);
       p.setBrush(kRed);
       p.drawRect(2, 6, 12, 4);
       break;
-    case 15:  // Add Label: a tag with a plus
+    case ToolImage::AddLabel:  // Add Label: a tag with a plus
       Tag(p);
       p.setPen(QPen(kGreen, 2));
       p.drawLine(QPointF(12, 9), QPointF(12, 15));
       p.drawLine(QPointF(9, 12), QPointF(15, 12));
       break;
-    case 16:  // Modify Label: a tag with a pencil
+    case ToolImage::ModifyLabel:  // Modify Label: a tag with a pencil
       Tag(p);
       p.setPen(QPen(QColor(90, 60, 30), 2.5, Qt::SolidLine, Qt::FlatCap));
       p.drawLine(QPointF(8, 15), QPointF(15, 8));
       p.setPen(QPen(kInk, 1));
       p.drawPoint(7, 15);
       break;
-    case 17:  // Destroy Label: a tag with a red cross
+    case ToolImage::DestroyLabel:  // Destroy Label: a tag with a red cross
       Tag(p);
       Cross(p, QRectF(9.5, 9.5, 5, 5));
       break;
-    case 18:  // A flag 16 bits
+    case ToolImage::AFlag16:  // A flag 16 bits
       Letters(p, "A", "16", kBlue);
       break;
-    case 19:  // X flag 16 bits
+    case ToolImage::XFlag16:  // X flag 16 bits
       Letters(p, "X", "16", kBlue);
       break;
-    case 20: {  // Help: a question mark in a circle
+    case ToolImage::Help: {  // Help: a question mark in a circle
       p.setPen(kInk);
       p.setBrush(QColor(250, 230, 110));
       p.drawEllipse(QRectF(0.5, 0.5, 14, 14));
@@ -226,13 +226,13 @@ void Draw(QPainter& p, int index) {
 
 }  // namespace
 
-QPixmap ToolbarImage(int index) {
-  QPixmap image(16, 16);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
+QPixmap ToolbarImage(ToolImage image) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  Draw(painter, index);
-  return image;
+  Draw(painter, image);
+  return pixmap;
 }
 
 }  // namespace corvedit

@@ -3,9 +3,11 @@
 
 #include <QPixmap>
 
+#include "model/command_table.h"
+
 namespace corvedit {
 
-// Image `index` of the toolbar strip, 0 to 20, in the order of the command table's images.
-QPixmap ToolbarImage(int index);
+// One image of the toolbar strip.
+QPixmap ToolbarImage(ToolImage image);
 
 }  // namespace corvedit

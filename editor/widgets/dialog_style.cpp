@@ -28,24 +28,24 @@ QFont DialogFont() {
   return font;
 }
 
-QPushButton* DialogButton(const char* text, const char* id, QRect rect, QWidget* dialog) {
+QPushButton* DialogButton(const char* text, Control id, QRect rect, QWidget* dialog) {
   auto* button = new QPushButton(QString::fromLatin1(text), dialog);
-  button->setObjectName(QString::fromLatin1(id));
+  button->setObjectName(ControlName(id));
   button->setGeometry(rect);
   return button;
 }
 
-QLineEdit* DialogEdit(const char* id, int limit, QRect rect, QWidget* dialog) {
+QLineEdit* DialogEdit(Control id, int limit, QRect rect, QWidget* dialog) {
   auto* edit = new QLineEdit(dialog);
-  edit->setObjectName(QString::fromLatin1(id));
+  edit->setObjectName(ControlName(id));
   if (limit > 0) edit->setMaxLength(limit);
   edit->setGeometry(rect);
   return edit;
 }
 
-QRadioButton* DialogRadio(const char* text, const char* id, QRect rect, QWidget* dialog) {
+QRadioButton* DialogRadio(const char* text, Control id, QRect rect, QWidget* dialog) {
   auto* radio = new QRadioButton(QString::fromLatin1(text), dialog);
-  radio->setObjectName(QString::fromLatin1(id));
+  radio->setObjectName(ControlName(id));
   radio->setGeometry(rect);
   FitText(radio);
   return radio;

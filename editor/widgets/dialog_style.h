@@ -8,6 +8,8 @@
 #include <QSize>
 #include <Qt>
 
+#include "widgets/control_ids.h"
+
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -35,11 +37,11 @@ constexpr QRect DialogUnits(int x, int y, int w, int h) {
 }
 
 // Controls of a dialog template placed by dialog units, each named by its control id.
-QPushButton* DialogButton(const char* text, const char* id, QRect rect, QWidget* dialog);
+QPushButton* DialogButton(const char* text, Control id, QRect rect, QWidget* dialog);
 // An edit field of at most `limit` characters, 0 for no limit.
-QLineEdit* DialogEdit(const char* id, int limit, QRect rect, QWidget* dialog);
+QLineEdit* DialogEdit(Control id, int limit, QRect rect, QWidget* dialog);
 // A radio button, widened to its text where the style draws it wider than the template.
-QRadioButton* DialogRadio(const char* text, const char* id, QRect rect, QWidget* dialog);
+QRadioButton* DialogRadio(const char* text, Control id, QRect rect, QWidget* dialog);
 // A static text without an id.
 QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignment align = Qt::AlignLeft);
 

@@ -1,3 +1,4 @@
+#include "widgets/control_ids.h"
 #include "widgets/scroll_input.h"
 
 #include <QAbstractSlider>
@@ -64,7 +65,7 @@ int WheelNotches::Take(const QWheelEvent* event) {
 
 QScrollBar* NewScrollBar(QWidget* view) {
   auto* bar = new QScrollBar(Qt::Vertical, view);
-  bar->setObjectName(QStringLiteral("0"));
+  bar->setObjectName(ControlName(Control::ScrollBar));
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setRange(0, 100);
   bar->installEventFilter(view);

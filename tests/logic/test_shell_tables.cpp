@@ -13,19 +13,19 @@ namespace {
 
 TEST(CommandTable, EveryLayoutEntryIsACommandOfTheTable) {
   for (const MenuPopup& popup : MenuLayout())
-    for (int item : popup.items) {
+    for (Command item : popup.items) {
       if (item != kSeparator) {
-        EXPECT_NE(FindCommand(static_cast<Command>(item)), nullptr) << item;
+        EXPECT_NE(FindCommand(item), nullptr) << static_cast<int>(item);
       }
     }
   std::set<int> images;
-  for (int entry : ToolbarLayout()) {
+  for (Command entry : ToolbarLayout()) {
     if (entry == kSeparator) continue;
-    const CommandInfo* info = FindCommand(static_cast<Command>(entry));
-    ASSERT_NE(info, nullptr) << entry;
-    EXPECT_GE(info->image, 0) << entry;
-    EXPECT_NE(info->tooltip[0], '\0') << entry;
-    images.insert(info->image);
+    const CommandInfo* info = FindCommand(entry);
+    ASSERT_NE(info, nullptr) << static_cast<int>(entry);
+    EXPECT_NE(info->image, ToolImage::None) << static_cast<int>(entry);
+    EXPECT_NE(info->tooltip[0], '\0') << static_cast<int>(entry);
+    images.insert(static_cast<int>(info->image));
   }
   // 21 distinct images, used once each.
   EXPECT_EQ(images.size(), static_cast<size_t>(kToolbarImages));
@@ -39,6 +39,28 @@ TEST(CommandTable, TheCodeViewHandlesTheEditCommandsAndTheGoCommandsFromFollowJu
     EXPECT_EQ(HandledByCodeView(info.command), info.codeView);
   }
   EXPECT_EQ(handled, (std::set<int>{110, 117, 118, 119, 120, 121, 122, 123, 124}));
+}
+
+// The menu derived from the rows' order, by number as the frame's menu resource lists it.
+TEST(CommandTable, TheMenuHasItsItemsAndSeparatorsInOrder) {
+  const std::vector<std::vector<int>> expected = {
+      {101, 102, 103, 104, 106, 0, 105},
+      {110, 123, 124, 0, 137, 138, 0, 150},
+      {114, 0, 115, 116},
+      {111, 112, 0, 113, 0, 117, 118, 119, 120, 0, 121, 122},
+      {128, 129, 130},
+      {131},
+      {134, 135, 0, 136},
+  };
+  std::vector<std::vector<int>> menu;
+  for (const MenuPopup& popup : MenuLayout()) {
+    menu.emplace_back();
+    for (Command item : popup.items) menu.back().push_back(static_cast<int>(item));
+  }
+  EXPECT_EQ(menu, expected);
+  std::set<int> project;
+  for (Command command : ProjectCommands()) project.insert(static_cast<int>(command));
+  EXPECT_EQ(project, (std::set<int>{103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 131, 150}));
 }
 
 TEST(HexInput, EmptyIsIgnoredOtherCharactersAreInvalid) {

@@ -125,21 +125,21 @@ class FrameTest : public QObject {
   // start-up state as the table says, plus spot checks of what other windows rely on.
   void menuFollowsTheCommandTable() {
     const QList<QAction*> popups = m_frame->menuBar()->actions();
-    const std::span<const MenuPopup> layout = MenuLayout();
+    const std::vector<MenuPopup>& layout = MenuLayout();
     QCOMPARE(popups.size(), int(layout.size()));
     for (size_t p = 0; p < layout.size(); ++p) {
       QCOMPARE(popups[p]->text(), QString(layout[p].title));
       const QList<QAction*> items = popups[p]->menu()->actions();
       QCOMPARE(items.size(), int(layout[p].items.size()));
       for (size_t i = 0; i < layout[p].items.size(); ++i) {
-        const int command = layout[p].items[i];
+        const Command command = layout[p].items[i];
         if (command == kSeparator) {
           QVERIFY2(items[i]->isSeparator(), qPrintable(QString("%1 %2").arg(p).arg(i)));
           continue;
         }
-        const CommandInfo* info = FindCommand(static_cast<Command>(command));
+        const CommandInfo* info = FindCommand(command);
         QVERIFY(info);
-        QCOMPARE(items[i], A(command));
+        QCOMPARE(items[i], A(static_cast<int>(command)));
         QCOMPARE(items[i]->text(), QString(info->text));
         QCOMPARE(items[i]->isEnabled(), info->enabled);
       }
@@ -172,7 +172,7 @@ class FrameTest : public QObject {
   // command's action, tooltip, picture and start-up state.
   void toolbarFollowsTheCommandTable() {
     const QList<QAction*> entries = m_frame->Toolbar()->actions();
-    const std::span<const int> layout = ToolbarLayout();
+    const std::span<const Command> layout = ToolbarLayout();
     QCOMPARE(entries.size(), int(layout.size()));
     QSet<qint64> images;
     for (size_t i = 0; i < layout.size(); ++i) {
@@ -180,10 +180,10 @@ class FrameTest : public QObject {
         QVERIFY(entries[i]->isSeparator());
         continue;
       }
-      const CommandInfo* info = FindCommand(static_cast<Command>(layout[i]));
+      const CommandInfo* info = FindCommand(layout[i]);
       QVERIFY(info);
-      QCOMPARE(entries[i], A(layout[i]));
-      QCOMPARE(entries[i]->data().toInt(), layout[i]);
+      QCOMPARE(entries[i], A(static_cast<int>(layout[i])));
+      QCOMPARE(entries[i]->data().toInt(), static_cast<int>(layout[i]));
       QCOMPARE(entries[i]->toolTip(), QString(info->tooltip));
       QCOMPARE(entries[i]->isCheckable(), info->checkable);
       QCOMPARE(entries[i]->isEnabled(), info->enabled);
