@@ -1,50 +1,64 @@
 // Width analysis: walks the code from its entry points, records the register widths in force at
 // every instruction it reaches, and works out the width notes the listing needs to decode each
-// of those instructions with them.
+// of those instructions with them. In parts: the processor state and its step (cpu_state), the
+// addresses that are ROM (rom_addresses), the walk (walk), the notes (note_placement) and the
+// report (width_report).
 //
 // The walk
 //   Entry points are the COP, BRK, NMI and IRQ vectors of the native table and the COP, NMI,
 //   RESET and IRQ/BRK vectors of the emulation table, where they point into the image, then the
-//   project's long labels whose first instruction the walk can decode and follow without leaving
-//   the image (not BRK, COP, STP or WDM) and that no earlier walk has reached. The emulation
-//   vectors start in emulation mode with 8-bit registers; the native vectors and the labels in
-//   native mode (games leave emulation mode in their reset code) with the widths unknown.
+//   project's long labels. The emulation vectors start in emulation mode with 8-bit registers;
+//   the native vectors and the labels in native mode (games leave emulation mode in their reset
+//   code) with the widths unknown. A long label may name data (an assembler's symbols name
+//   tables too): it starts a walk only where none of its first kEntryLookahead instructions on
+//   the straight path is one programs do not run (BRK, COP, WDM, STP) or runs off the image or
+//   its bank, and only where no earlier walk has reached it. What the vectors' walk found is
+//   settled before any label's walk: a label's path ends where it meets that code, and a call
+//   from it into that code takes the routine the vectors' walk entered there (or returns with
+//   the widths it called with), so a label never changes what the vectors' walk found.
 //   The walk tracks the A and X widths, the emulation bit (XCE right after CLC or SEC, or after
 //   a REP or SEP of the carry, switches modes; in emulation both widths are 8 bits and REP
-//   cannot widen them) and the widths PHP saves and PLP restores within a routine, up to
-//   kSavedWidths deep; each of these is known or unknown. REP and SEP change the widths by
-//   corvo_width_step. A width note at an instruction is the user's word and replaces the
-//   widths there.
+//   cannot widen them), the widths PHP saves and PLP restores within a routine, up to
+//   kSavedWidths deep, and how many bytes the routine has pushed since its entry; each of these
+//   is known or unknown. REP and SEP change the widths by corvo_width_step. A width note at an
+//   instruction is the user's word and replaces the widths there.
 //   It follows fall-through, both ways of a conditional branch, BRA, BRL and jumps, as the
 //   control-flow table describes them, with the addresses computed as the processor does:
 //   within the program bank for branches, absolute operands and JMP/JSR (abs,X) tables, in bank
-//   0 for the pointers of JMP (abs) and JML [abs]. Such a pointer is used only when it lies in
-//   ROM: one in work RAM or the registers is unknown and ends the path. A table of (abs,X) is
-//   read entry by entry, the first at once and each further one only when the walk has gone as
-//   far as it can without it, so that code found meanwhile can end the table. It ends at an
-//   entry that does not lie in the image, lies on a decoded instruction or at the start of
-//   another table, or at or past the lowest target read so far when the targets follow the
-//   table (the code a table points to ends it), and at one that points outside the image or
-//   back into the table; it has at most kMaxTableEntries entries. A table read far into data
-//   points anywhere, and the code found there holds more tables; the walk is made again with
-//   the tables cut where the finished walk shows they end. All walks together decode about as
-//   many width states as the image has bytes (at least a megabyte's worth): past that budget
-//   the entries cannot be told from data, a last walk follows no table (a call through one
-//   returns with the widths it was called with, a jump through one ends the path), and the
-//   analysis says so.
-//   A call enters the callee with the caller's widths and an empty PHP stack. Each routine
-//   entry (address and widths) is walked once; at its returns it records its exit widths, and
-//   the caller goes on after the call once for each exit. A callee the walk cannot enter (a
-//   target outside the image, an unknown pointer) is taken to return with the widths it was
-//   called with; one the walk entered but that never reached a return is not returned from, as
-//   a routine that reads inline data after the call would not be.
-//   A path ends at a return, RTI, BRK, COP, STP, an instruction that would run past the image
-//   or its bank, and an immediate whose width is unknown.
-//   Each instruction is decoded at most once for each width state (A, X, emulation bit, carry
-//   and the PHP-saved widths) and program bank, and for at most kMaxStates of them, so the walk
-//   ends; it never reads outside the image.
+//   0 for the pointers of JMP (abs) and JML [abs]. An address is ROM when the mapping puts it in
+//   the image (rom_addresses.h). A table of (abs,X) is read entry by entry, the first at once
+//   and each further one only when the walk has gone as far as it can without it, so that code
+//   found meanwhile can end the table. It ends at an entry that does not lie in the image, lies
+//   on a decoded instruction or at the start of another table, or at or past the lowest target
+//   read so far when the targets follow the table (the code a table points to ends it), and at
+//   one that points outside the image or back into the table; it has at most kMaxTableEntries
+//   entries. A table read far into data points anywhere, and the code found there holds more
+//   tables; the walk is made again with the tables cut where the finished walk shows they end.
+//   All walks together decode about as many width states as the image has bytes (at least a
+//   megabyte's worth): past that budget the entries cannot be told from data, a last walk
+//   follows no table (a call through one returns with the widths it was called with, a jump
+//   through one ends the path), and the analysis says so.
+//   BRK and COP go on after their signature byte with the widths they had: the handler's RTI
+//   restores the flags they pushed.
+//   A call enters the callee with the caller's widths, an empty PHP stack and nothing pushed.
+//   Each routine entry (address and widths) is walked once; at its returns it records its exit
+//   widths, and the caller goes on after the call once for each exit. A return (RTS, RTL) made
+//   after the routine pushed bytes it has not pulled goes to an address the routine pushed: a
+//   computed jump, not a return.
+//   Calls come back unless the walk proves otherwise. A path leaves the walk at a jump or call
+//   into RAM or outside the image (code copied to RAM), an indirect jump through a pointer the
+//   image does not hold, a computed return, an immediate whose width is unknown, an instruction
+//   that would run past the image or its bank, and where an instruction already has kMaxStates
+//   width states. Such a path decides nothing about the callers: once the walk has gone as far
+//   as it can, the callers of a routine that has no known return but left the walk go on after
+//   the call with the widths they called with (a callee the walk cannot enter at all, such as
+//   one in RAM, at once), and the analysis counts those calls. Only a routine whose every path
+//   ends in a loop or at STP is not returned from.
+//   Each instruction is decoded at most once for each width state and program bank, and for at
+//   most kMaxStates of them, so the walk ends; it never reads outside the image, and keeps state
+//   only for the parts of the image it reaches.
 //   Where a second routine reaches an instruction the first has already walked with the same
-//   state, it takes over the first routine's exits (more exits, never fewer).
+//   state, it takes over the first routine's exits and ways out of the walk.
 //
 // Conflicts
 //   An instruction reached with A (or X) at both 8 and 16 bits whose length depends on it is
@@ -78,7 +92,6 @@ inline constexpr uint8_t kWidth8 = 1;
 inline constexpr uint8_t kWidth16 = 2;
 
 inline constexpr int kMaxTableEntries = 1024;
-inline constexpr int kSavedWidths = 4;
 // Width states decoded at one instruction; paths that would bring more end there.
 inline constexpr int kMaxStates = 16;
 
@@ -104,6 +117,8 @@ struct WidthAnalysis {
   uint32_t entries = 0;                     // entry points walked
   uint32_t unknownWidths = 0;  // instructions not decoded for want of a width
   uint32_t statesCut = 0;      // paths ended at an instruction that had kMaxStates already
+  uint32_t callsAssumed = 0;   // calls sent on with the widths they were called with, the
+                               // callee's return out of the walk's reach
   bool tablesCut = false;      // the work budget ran out: no jump table was followed
 };
 

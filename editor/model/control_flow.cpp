@@ -85,14 +85,17 @@ std::optional<int64_t> FlowTarget(const Rom& rom, uint32_t offset, const FlowRow
     case O::Long:
       return snes2addr(*operand);
     case O::Indirect:
-    case O::IndexedIndirect: {
-      const uint64_t pointer = uint64_t{snes2addr(bank | *operand)} + (row.operand == O::Indirect ? 0 : x);
-      if (auto word = ReadImage(rom, pointer, 2)) return snes2addr(bank | *word);
+    case O::IndexedIndirect:
+    case O::IndirectLong: {
+      // X is added to the pointer's file offset.
+      const uint32_t index = row.operand == O::IndexedIndirect ? x : 0;
+      const auto read = [&rom, index](uint32_t address, int count) {
+        return ReadImage(rom, uint64_t{snes2addr(address)} + index, count);
+      };
+      if (const std::optional<uint32_t> target = IndirectTarget(row.operand, *operand, bank, bank, read))
+        return snes2addr(*target);
       return std::nullopt;
     }
-    case O::IndirectLong:
-      if (auto address = ReadImage(rom, snes2addr(bank | *operand), 3)) return snes2addr(*address);
-      return std::nullopt;
     case O::Stacked:
     case O::Vector:
     case O::None:

@@ -57,6 +57,35 @@ int FlowOperandBytes(FlowOperand operand);
 // Whether the instruction at `offset` has all its operand bytes inside the image.
 bool FlowOperandInside(const Rom& rom, uint32_t offset, const FlowRow& row);
 
+// The SNES address an indirect jump or call goes to: the pointer at `pointer` (the operand)
+// in bank `pointerBank`, read through `read(address, bytes)`; a 16-bit pointer stays in
+// `programBank`. The processor reads the pointer of JMP (abs) and JML [abs] in bank 0 and that
+// of (abs,X) in the program bank (ProcessorPointerBank); the listing's follow and the dump read
+// each in the instruction's own bank. For the indexed forms `read` adds X its own way: the
+// processor within the bank, the listing to the pointer's file offset. Nothing for the other
+// operand kinds or when `read` gives nothing.
+template <typename Read>
+std::optional<uint32_t> IndirectTarget(FlowOperand operand, uint32_t pointer, uint32_t pointerBank,
+                                       uint32_t programBank, const Read& read) {
+  const uint32_t at = (pointerBank & 0xFF0000) | (pointer & 0xFFFF);
+  switch (operand) {
+    case FlowOperand::Indirect:
+    case FlowOperand::IndexedIndirect:
+      if (const std::optional<uint32_t> word = read(at, 2)) return (programBank & 0xFF0000) | *word;
+      return std::nullopt;
+    case FlowOperand::IndirectLong:
+      return read(at, 3);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The bank in which the processor reads the pointer of an indirect jump or call made from
+// program bank `programBank`.
+inline uint32_t ProcessorPointerBank(FlowOperand operand, uint32_t programBank) {
+  return operand == FlowOperand::IndexedIndirect ? programBank & 0xFF0000 : 0;
+}
+
 // The file offset the instruction at `offset` goes to; `x` is added to the pointer of the
 // indexed forms. Relative targets may fall before 0 or past the image; nothing when the
 // operand or a pointer does not lie wholly inside the image, and for Stacked, Vector and None.

@@ -370,7 +370,7 @@ TEST(WidthAnalysisMessage, FiguresConflictsAndAFullNoteList) {
             "First conflicts at: 008010 008020 008030 008040 008050");
   analysis.conflicts.clear();
   EXPECT_EQ(WidthAnalysisMessage(analysis, 1),
-            "Instructions reached: 1234\nWidth notes added: 1 of 3 (the note list is full)\nConflicts left alone: 0");
+            "Instructions reached: 1234\nWidth notes added: 1 of 3 (2 notes did not fit: the note list is full)\nConflicts left alone: 0");
   analysis.tablesCut = true;
   EXPECT_EQ(WidthAnalysisMessage(analysis, 3),
             "Instructions reached: 1234\nWidth notes added: 3\nConflicts left alone: 0\n"
@@ -638,10 +638,18 @@ class GeneratedProgram {
                                        "sta ($20),y", "xba",       "pha",         "pla",       "inc a",   "dec $10",
                                        "tsb $10",   "sta f:$7E2000", "lda [$10],y", "clc",       "sec",     "adc $10",
                                        "mvn #$7E,#$7F", "pea $1234", "per forever", "wdm $00", "lda $03,s", "cop $00"};
-    const char* op = kOps[Pick(30)];
-    // COP ends the walk: keep it out of the code that must be reached.
-    if (std::string(op) == "cop $00") op = "nop";
+    const std::string op = kOps[Pick(30)];
+    // COP's handler is not part of the program.
+    if (op == "cop $00") {
+      Line("nop");
+      return;
+    }
     Line(op);
+    // What a push puts on the stack is pulled again before the routine returns, as in any real
+    // program: a return with bytes of the routine's own on the stack is a computed jump.
+    if (op == "pha") Line("pla");
+    if (op == "pla") Line("pha");
+    if (op == "pea $1234" || op == "per forever") Line("pld");
   }
   void Segment() {
     const int kind = Pick(100);
