@@ -105,26 +105,51 @@ int Walker::Length(uint32_t offset, const Flags& f) const {
   return row.sizeClass + 1;
 }
 
-// A label starts a walk when its first instructions look like code: none of the first
-// kEntryLookahead on the straight path is one that programs do not run (BRK, COP, WDM, STP) or
-// runs off the image or its bank. The look ends early at a width it cannot know (the walk
-// will stop there too) and where the path leaves the straight line.
+// A label starts a walk when the code it starts looks like code: a short look along its paths
+// (kEntryProbe instructions, both ways of branches, over calls) meets no BRK or WDM, no COP or
+// STP among the first kEntryLookahead instructions of a path, no instruction that runs off the
+// image or its bank, and does not run into the middle of an instruction already decoded. Data
+// (a table, a text) that an assembler's symbols name reads as one of these soon.
 bool Walker::PlausibleEntry(uint32_t offset, uint32_t address, Flags flags) const {
-  State state;
-  state.f = flags;
-  for (int i = 0; i < kEntryLookahead; ++i) {
-    if (offset >= m_size) return false;
-    const uint8_t op = m_image[offset];
-    if (op == 0x00 || op == 0x02 || op == 0x42 || op == 0xDB) return false;
-    ApplyNote(offset, state.f);
-    const int length = Length(offset, state.f);
-    if (length == 0) return true;
-    if (uint64_t{offset} + length > m_size || (address & 0xFFFF) + length > 0x10000) return false;
+  struct Probe {
+    uint32_t offset;
+    uint32_t address;
+    State state;
+    int depth;  // instructions before it on its path
+  };
+  std::vector<Probe> pending;
+  pending.push_back({offset, address, State{}, 0});
+  pending.back().state.f = flags;
+  std::unordered_set<uint32_t> seen;
+  for (int decoded = 0; !pending.empty() && decoded < kEntryProbe;) {
+    Probe probe = pending.back();
+    pending.pop_back();
+    if (!seen.insert(probe.offset).second || Decoded(probe.offset)) continue;
+    if (Covered(probe.offset)) return false;
+    const uint8_t op = m_image[probe.offset];
+    if (op == 0x00 || op == 0x42) return false;
+    if ((op == 0x02 || op == 0xDB) && probe.depth < kEntryLookahead) return false;
+    ApplyNote(probe.offset, probe.state.f);
+    const int length = Length(probe.offset, probe.state.f);
+    if (length == 0) continue;
+    const uint32_t low = probe.address & 0xFFFF;
+    if (uint64_t{probe.offset} + length > m_size || low + length > 0x10000) return false;
+    for (int i = 1; i < length; ++i)
+      if (Covered(probe.offset + i)) return false;
+    ++decoded;
+    Step(probe.state, op, length > 1 ? m_image[probe.offset + 1] : 0);
+    const uint32_t next = (probe.address & 0xFF0000) | (low + length);
     const FlowRow* row = m_flow[op];
-    if (row && !row->next) return true;
-    Step(state, op, length > 1 ? m_image[offset + 1] : 0);
-    offset += static_cast<uint32_t>(length);
-    address += static_cast<uint32_t>(length);
+    const auto go = [&](uint32_t to) {
+      if (const std::optional<uint32_t> at = Offset(to)) pending.push_back({*at, to, probe.state, probe.depth + 1});
+    };
+    const bool runsOn = low + length <= 0xFFFF;
+    if (!row || row->next) {
+      if (!runsOn) return false;
+      go(next);
+    }
+    if (row && (row->kind == FlowKind::Branch || row->kind == FlowKind::Jump))
+      if (const std::optional<uint32_t> target = Target(*row, probe.offset, probe.address, length)) go(*target);
   }
   return true;
 }

@@ -22,7 +22,9 @@ namespace corvedit::analysis {
 // The most entries a pass may read from each table, by program bank and pointer.
 using TableLimits = std::unordered_map<uint32_t, int>;
 
-// Instructions a long label's walk looks ahead at before it counts as code.
+// How far the look at a long label's code goes before its walk: instructions in all, and the
+// first instructions of a path where COP and STP say data.
+inline constexpr int kEntryProbe = 32;
 inline constexpr int kEntryLookahead = 4;
 
 // What the walk saw at an offset, one bit each.

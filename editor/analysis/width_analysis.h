@@ -114,7 +114,7 @@ struct WidthAnalysis {
   std::vector<ReachedInstruction> reached;  // ascending offsets
   std::vector<uint32_t> conflicts;          // offsets of the conflicts, ascending
   std::vector<WidthNote> notes;             // the notes to add, ascending offsets
-  uint32_t entries = 0;                     // entry points walked
+  uint32_t entries = 0;                     // routine entries walked: entry points and callees
   uint32_t unknownWidths = 0;  // instructions not decoded for want of a width
   uint32_t statesCut = 0;      // paths ended at an instruction that had kMaxStates already
   uint32_t callsAssumed = 0;   // calls sent on with the widths they were called with, the

@@ -2,6 +2,7 @@
 // widths and length of every instruction, are analysed; every reached instruction must have
 // ca65's widths and length, and the listing with the added notes must decode every reached
 // instruction as ca65 assembled it, whatever widths it brings to the start of a stretch.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,12 +32,6 @@ using testing::Ca65Instruction;
 using testing::Expect;
 using testing::WidthProgram;
 
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", value);
-  return text;
-}
-
 uint8_t WidthSet(int bits) { return bits == 8 ? kWidth8 : kWidth16; }
 
 class WidthAnalysisTest : public ::testing::Test {
@@ -45,8 +40,9 @@ class WidthAnalysisTest : public ::testing::Test {
   void TearDown() override { corvedit::testing::ResetEngineState(); }
 
   // Assembles, adds the program's labels, analyses and checks the analysis against ca65.
-  bool Run(const std::string& body) {
-    program = AssembleWidthProgram(body);
+  bool Run(const std::string& body, testing::WidthLayout layout = testing::WidthLayout::LoRom32K) {
+    if (layout == testing::WidthLayout::HiRom256K) corvedit::testing::ResetEngineState(0x21);
+    program = AssembleWidthProgram(body, layout);
     if (!program.ok) {
       ADD_FAILURE() << program.error;
       return false;
@@ -69,7 +65,7 @@ class WidthAnalysisTest : public ::testing::Test {
   void CheckWidths() {
     for (const auto& [offset, ins] : program.instructions) {
       const ReachedInstruction* r = Reached(offset);
-      const std::string where = "at " + Hex(offset + 0x8000);
+      const std::string where = "at " + AnalysisAddress(offset);
       if (ins.expect == Expect::NotReached) {
         EXPECT_EQ(r, nullptr) << where;
         continue;
@@ -105,7 +101,7 @@ class WidthAnalysisTest : public ::testing::Test {
     for (const ReachedInstruction& r : analysis.reached) {
       const auto found = program.instructions.find(r.offset);
       EXPECT_TRUE(found != program.instructions.end() && found->second.expect != Expect::NotReached)
-          << "reached " << Hex(r.offset + 0x8000) << ", which ca65 did not assemble as an instruction";
+          << "reached " << AnalysisAddress(r.offset) << ", which ca65 did not assemble as an instruction";
     }
     std::vector<uint32_t> conflicts;
     for (const auto& [offset, ins] : program.instructions)
@@ -143,7 +139,7 @@ class WidthAnalysisTest : public ::testing::Test {
           uint32_t q = p;
           Disassemble(image, program.rom.RomSize, &q, 1, line);
           if (static_cast<int>(q - p) != Length(*it->second))
-            return "from " + Hex(start.offset + 0x8000) + " with widths " + std::to_string(widths) + ": " + line;
+            return "from " + AnalysisAddress(start.offset) + " with widths " + std::to_string(widths) + ": " + line;
           p = q;
         }
       }
@@ -162,7 +158,7 @@ class WidthAnalysisTest : public ::testing::Test {
     for (size_t i = 0; i < analysis.notes.size(); i += step) {
       const WidthNote& note = analysis.notes[i];
       KillFlag(note.offset);
-      EXPECT_NE(ListingMismatch(), "") << "the note at " << Hex(note.offset + 0x8000) << " is not needed";
+      EXPECT_NE(ListingMismatch(), "") << "the note at " << AnalysisAddress(note.offset) << " is not needed";
       AddFlagChange(note.offset, note.a, note.x);
     }
   }
@@ -171,7 +167,7 @@ class WidthAnalysisTest : public ::testing::Test {
   std::vector<std::string> Notes() const {
     std::vector<std::string> notes;
     for (const WidthNote& note : analysis.notes)
-      notes.push_back(Hex(note.offset + 0x8000) + " a" + (note.a ? "8" : "16") + " x" + (note.x ? "8" : "16"));
+      notes.push_back(AnalysisAddress(note.offset) + " a" + (note.a ? "8" : "16") + " x" + (note.x ? "8" : "16"));
     return notes;
   }
 
@@ -179,7 +175,7 @@ class WidthAnalysisTest : public ::testing::Test {
   std::string At(size_t n) const {
     auto it = program.instructions.begin();
     std::advance(it, n);
-    return Hex(it->first + 0x8000);
+    return AnalysisAddress(it->first);
   }
 
   WidthProgram program;
@@ -529,17 +525,226 @@ sub:
   EXPECT_EQ(x, 0);
 }
 
+// The reset routine calls, early, a routine that copies code into work RAM and jumps there;
+// the RAM code's RTL returns to the reset routine, which then runs the whole game. The walk
+// cannot follow the jump into RAM, so the call is taken to come back with the widths it was
+// made with, and everything after it is reached.
+TEST_F(WidthAnalysisTest, CodeCopiedToRamReturnsToItsCaller) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  jsl run_in_ram
+  .a16
+  .i16
+  lda #$1234
+  ldx #$0010
+  jsr game
+forever:
+  bra forever
+run_in_ram:
+  ldx #ram_end - ram_code - 1
+  sep #$20
+  .a8
+copy:
+  lda f:ram_code,x
+  sta f:$7E0100,x
+  dex
+  bpl copy
+  rep #$20
+  .a16
+  jml $7E0100
+ram_code:
+  .byte $A9, $34, $12, $6B
+ram_end:
+game:
+  sep #$30
+  .a8
+  .i8
+  lda #$12
+  ldx #$34
+  rep #$30
+  .a16
+  .i16
+  lda #$5678
+  rts
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  EXPECT_EQ(analysis.callsAssumed, 1u);
+  EXPECT_THAT(WidthAnalysisMessage(analysis, static_cast<int>(analysis.notes.size())),
+              ::testing::HasSubstr("\nCalls assumed to return: 1 (where the callee goes is out of the walk's reach)"));
+  CheckNotes();
+}
+
+// Jumps the walk cannot follow end a path without deciding anything about the callers: an
+// indirect jump through a pointer in RAM, a long one through the direct page, a return into a
+// table of handlers after the routine pushed the handler's address. COP comes back after its
+// signature byte (the handler's RTI restores the flags). The handlers are reached through
+// their labels.
+TEST_F(WidthAnalysisTest, JumpsThroughRamPointersAndComputedReturnsComeBack) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  rep #$30
+  jsr via_pointer
+  lda #$1111
+  jsr via_long_pointer
+  lda #$2222
+  lda #$0001
+  jsr dispatch
+  lda #$3333
+  cop $05
+  ldx #$4444
+  sep #$30
+  .a8
+  .i8
+  lda #$55
+  stp
+via_pointer:
+  .a16
+  .i16
+  lda #target
+  sta $00
+  jmp ($0000)
+via_long_pointer:
+  lda #.loword(target)
+  sta $10
+  sep #$20
+  .a8
+  lda #^target
+  sta $12
+  rep #$20
+  .a16
+  jml [$10]
+dispatch:
+  asl a
+  tax
+  lda handlers,x
+  pha
+  rts
+handlers:
+  .word handler0 - 1, handler1 - 1
+;! label handler0
+handler0:
+  rep #$30 ;! unknown
+  lda #$0AAA
+  rts
+;! label handler1
+handler1:
+  rep #$30 ;! unknown
+  ldx #$0BBB
+  rts
+;! label target
+target:
+  rep #$30 ;! unknown
+  lda #$7777
+  rts
+cop_n:
+  rep #$30 ;! unknown
+  inc $20
+  rti
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  EXPECT_EQ(analysis.callsAssumed, 3u);
+  EXPECT_TRUE(analysis.conflicts.empty());
+  CheckNotes();
+}
+
+// A routine whose every path ends in a loop or at STP is not returned from: what follows its
+// call is data. One that may return is.
+TEST_F(WidthAnalysisTest, OnlyARoutineThatCannotReturnKeepsItsCallerWaiting) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  sep #$30
+  jsr maybe_ram
+  lda #$12
+  jsr forever
+  lda #$34 ;! not reached
+  stp ;! not reached
+maybe_ram:
+  lda $10
+  beq to_ram
+  rts
+to_ram:
+  jml $7F0000
+forever:
+  lda $4212
+  bpl forever
+  bra forever
+)"));
+  EXPECT_EQ(analysis.callsAssumed, 0u);
+  CheckNotes();
+}
+
+// Labels name data as well as code. One whose first instructions hold a BRK is no entry point;
+// one that reads as code is walked, but where it meets code the vectors' walk found it ends,
+// and a label's walk never walks that code again with other widths.
+TEST_F(WidthAnalysisTest, ALabelNeverChangesWhatTheVectorsWalkFound) {
+  CORVO_SKIP_WITHOUT_CA65();
+  ASSERT_TRUE(Run(R"(
+reset:
+  sei
+  clc
+  xce
+  sep #$30
+  jsr sub8
+  stp
+sub8:
+  lda #$12
+  rts
+;! label zeros
+zeros:
+  .byte $10, $00, $00, $00
+;! label looks_like_code
+looks_like_code:
+  .byte $EA ;! decoded
+  .byte $EA ;! decoded
+  .byte $8D, $00, $21 ;! decoded
+nmi_e:
+  lda #$12
+  rti
+;! label wide
+wide:
+  rep #$30 ;! unknown
+  .a16
+  .i16
+  lda #$1234
+  jsr sub8
+  lda #$5678
+  stp
+)"));
+  EXPECT_EQ(analysis.reached.size(), program.instructions.size());
+  EXPECT_TRUE(analysis.conflicts.empty());
+  EXPECT_EQ(analysis.entries, 5u);  // reset, sub8, nmi_e, looks_like_code, wide: not zeros
+  CheckNotes();
+}
+
 // A program made by chance: routines with their own entry and exit widths, called directly
 // and through tables, with REP and SEP, PHP and PLP blocks, branches over code and loops.
 // ca65 is told each routine's widths at its entry and after each call.
+// With `ramJumps` (a percentage), routines called directly end, by that chance, in a jump into
+// work RAM instead of RTS, as routines that run code copied there do; the RAM code returns with
+// the widths the routine was called with.
 class GeneratedProgram {
  public:
-  explicit GeneratedProgram(unsigned seed) : m_random(seed) {}
+  explicit GeneratedProgram(unsigned seed, int ramJumps = 0) : m_random(seed), m_ramJumps(ramJumps) {}
 
   std::string Source(int routines) {
     struct Routine {
       int entryA, entryX, exitA, exitX;
       std::vector<std::string> calls;  // call sequences placed in its body
+      bool grouped = false;            // called through a table
+      bool ramJump = false;
     };
     std::vector<Routine> all(routines);
     for (Routine& r : all) {
@@ -561,6 +766,7 @@ class GeneratedProgram {
           all[j + k].entryX = all[j].entryX;
           all[j + k].exitA = all[j].exitA;
           all[j + k].exitX = all[j].exitX;
+          all[j + k].grouped = true;
           tables += (k ? ", r" : "r") + std::to_string(j + k);
         }
         tables += "\n";
@@ -570,6 +776,14 @@ class GeneratedProgram {
         all[caller].calls.push_back("C" + std::to_string(j));
         if (Chance(30) && j + 1 < routines) all[Pick(j)].calls.push_back("C" + std::to_string(j));
         ++j;
+      }
+    }
+    if (m_ramJumps) {
+      for (Routine& r : all) {
+        if (r.grouped || !Chance(m_ramJumps)) continue;
+        r.ramJump = true;
+        r.exitA = r.entryA;
+        r.exitX = r.entryX;
       }
     }
 
@@ -598,7 +812,7 @@ class GeneratedProgram {
         Segment();
       }
       SetWidths(r.exitA, r.exitX);
-      m_out += "  rts\n";
+      m_out += r.ramJump ? "  jml $7E8000\n" : "  rts\n";
     }
     return m_out + tables;
   }
@@ -710,6 +924,7 @@ class GeneratedProgram {
   }
 
   std::mt19937 m_random;
+  int m_ramJumps;
   std::string m_out;
   std::string m_marker;  // the marker comment of the lines being written
   int m_a = 8;
@@ -735,25 +950,40 @@ int StraightRunHits(const WidthProgram& program) {
   return hits;
 }
 
-class GeneratedProgramTest : public WidthAnalysisTest, public ::testing::WithParamInterface<unsigned> {};
+struct Generated {
+  unsigned seed;
+  int ramJumps;  // percentage of directly called routines that end in a jump into RAM
+};
 
+class GeneratedProgramTest : public WidthAnalysisTest, public ::testing::WithParamInterface<Generated> {};
+
+// Every instruction is reached, also after calls to routines that end in a jump into RAM,
+// with ca65's widths, and the listing decodes it.
 TEST_P(GeneratedProgramTest, EveryInstructionHasTheAssemblersWidthsAndTheListingDecodesIt) {
   CORVO_SKIP_WITHOUT_CA65();
-  const std::string source = GeneratedProgram(GetParam()).Source(260);
+  const Generated param = GetParam();
+  const std::string source = GeneratedProgram(param.seed, param.ramJumps).Source(260);
   ASSERT_TRUE(Run(source));
   EXPECT_TRUE(analysis.conflicts.empty());
   EXPECT_FALSE(analysis.tablesCut);
+  EXPECT_EQ(analysis.callsAssumed > 0, param.ramJumps > 0);
   const int before = StraightRunHits(program);
   CheckNotes(20);
   const int after = StraightRunHits(program);
-  std::printf("generated program %u: %zu instructions, %zu reached, %zu notes, %zu conflicts; a straight run "
-              "decodes %d right before the notes, %d after\n",
-              GetParam(), program.instructions.size(), analysis.reached.size(), analysis.notes.size(),
-              analysis.conflicts.size(), before, after);
+  std::printf("generated program %u (%d%% jumps into RAM): %zu instructions, %zu reached, %zu notes, %zu conflicts, "
+              "%u calls assumed to return; a straight run decodes %d right before the notes, %d after\n",
+              param.seed, param.ramJumps, program.instructions.size(), analysis.reached.size(), analysis.notes.size(),
+              analysis.conflicts.size(), analysis.callsAssumed, before, after);
   EXPECT_GT(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedProgramTest, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedProgramTest,
+                         ::testing::Values(Generated{1, 0}, Generated{2, 0}, Generated{3, 0}, Generated{4, 0},
+                                           Generated{5, 15}, Generated{6, 15}, Generated{7, 40}),
+                         [](const ::testing::TestParamInfo<Generated>& info) {
+                           return "Seed" + std::to_string(info.param.seed) + "RamJumps" +
+                                  std::to_string(info.param.ramJumps);
+                         });
 
 // Random bytes, random vectors and long labels anywhere: the walk stays inside the image,
 // ends, and returns a consistent analysis, the same each time.

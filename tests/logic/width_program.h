@@ -12,7 +12,10 @@
 //   ";! decoded"      (on a .byte line) the walk decodes an instruction ca65 does not know here
 // and a line ";! label NAME" makes NAME a long label of the project. The vectors are taken
 // from the labels reset, nmi_e, irq_e, cop_e, nmi_n, irq_n, brk_n and cop_n where defined.
-// The image is 32 KiB of LoROM bank 0 ($8000-$FFFF) with the vectors at its end.
+// The image is 32 KiB of LoROM bank 0 ($8000-$FFFF) with the vectors at its end, or, for a
+// program written like a HiROM game, four 64 KiB HiROM banks ($C00000-$C3FFFF): segment CODE
+// from $C08000 (where bank 0 sees it too, so the vectors reach it), BANK1 to BANK3 from the
+// start of the banks after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +43,8 @@ struct Ca65Instruction {
   Expect expect = Expect::Exact;
 };
 
+enum class WidthLayout { LoRom32K, HiRom256K };
+
 struct WidthProgram {
   bool ok = false;
   std::string error;
@@ -56,6 +61,24 @@ inline constexpr const char* kWidthProgramConfig =
     "SEGMENTS {\n"
     "  CODE: load = ROM, type = ro;\n"
     "  HEADER: load = ROM, type = ro, start = $FFC0;\n"
+    "  WIDTHS: load = W, type = ro;\n"
+    "}\n";
+
+inline constexpr const char* kHiRomWidthProgramConfig =
+    "MEMORY {\n"
+    "  LOW: start = $C00000, size = $8000, file = %O, fill = yes;\n"
+    "  ROM0: start = $C08000, size = $8000, file = %O, fill = yes;\n"
+    "  ROM1: start = $C10000, size = $10000, file = %O, fill = yes;\n"
+    "  ROM2: start = $C20000, size = $10000, file = %O, fill = yes;\n"
+    "  ROM3: start = $C30000, size = $10000, file = %O, fill = yes;\n"
+    "  W: start = 0, size = $100000, file = \"widths.bin\";\n"
+    "}\n"
+    "SEGMENTS {\n"
+    "  CODE: load = ROM0, type = ro;\n"
+    "  HEADER: load = ROM0, type = ro, start = $C0FFC0;\n"
+    "  BANK1: load = ROM1, type = ro;\n"
+    "  BANK2: load = ROM2, type = ro;\n"
+    "  BANK3: load = ROM3, type = ro;\n"
     "  WIDTHS: load = W, type = ro;\n"
     "}\n";
 
@@ -157,16 +180,17 @@ inline std::string WrapWidthProgram(const std::string& body) {
   return out + kWidthProgramVectors;
 }
 
-inline WidthProgram AssembleWidthProgram(const std::string& body) {
+inline WidthProgram AssembleWidthProgram(const std::string& body, WidthLayout layout = WidthLayout::LoRom32K) {
+  const bool hirom = layout == WidthLayout::HiRom256K;
   WidthProgram program;
-  Ca65Run run(WrapWidthProgram(body), kWidthProgramConfig);
+  Ca65Run run(WrapWidthProgram(body), hirom ? kHiRomWidthProgramConfig : kWidthProgramConfig);
   if (!run.Ok()) {
     program.error = run.Error();
     return program;
   }
   program.rom.RomImage = run.Image();
   program.rom.RomSize = static_cast<uint32_t>(run.Image().size());
-  program.rom.HiRomFlag = 0;
+  program.rom.HiRomFlag = hirom ? 1 : 0;
   const std::vector<uint8_t> records = run.File("widths.bin");
   for (size_t at = 0; at + 7 <= records.size(); at += 7) {
     const uint32_t address = records[at] | records[at + 1] << 8 | records[at + 2] << 16;
@@ -175,10 +199,11 @@ inline WidthProgram AssembleWidthProgram(const std::string& body) {
       program.labels.push_back(address);
       continue;
     }
-    // Bank 0 of LoROM: $8000 is file offset 0.
-    program.instructions[address - 0x8000] = {records[at + 3], records[at + 4], records[at + 5], expect};
+    // Bank 0 of LoROM: $8000 is file offset 0; HiROM bank $C0 + n is offset n x $10000.
+    const uint32_t offset = hirom ? address - 0xC00000 : address - 0x8000;
+    program.instructions[offset] = {records[at + 3], records[at + 4], records[at + 5], expect};
   }
-  program.ok = program.rom.RomSize == 0x8000 && !program.instructions.empty();
+  program.ok = program.rom.RomSize == (hirom ? 0x40000u : 0x8000u) && !program.instructions.empty();
   if (!program.ok) program.error = "the link gave no image or no instructions";
   return program;
 }
