@@ -22,6 +22,7 @@
 #include "corvo.h"
 #include "engine_state.h"
 #include "width_analysis_checks.h"
+#include "game_program.h"
 #include "width_program.h"
 
 namespace corvedit {
@@ -98,15 +99,31 @@ class WidthAnalysisTest : public ::testing::Test {
           break;
       }
     }
+    // Bytes of the instructions ca65 assembled, for a walk that decodes data.
+    std::set<uint32_t> code;
+    for (const auto& [offset, ins] : program.instructions)
+      for (int i = 0; i < ins.length; ++i) code.insert(offset + static_cast<uint32_t>(i));
+    dataReached = 0;
     for (const ReachedInstruction& r : analysis.reached) {
       const auto found = program.instructions.find(r.offset);
-      EXPECT_TRUE(found != program.instructions.end() && found->second.expect != Expect::NotReached)
-          << "reached " << AnalysisAddress(r.offset) << ", which ca65 did not assemble as an instruction";
+      if (found != program.instructions.end() && found->second.expect != Expect::NotReached) continue;
+      if (!dataDecoded) {
+        ADD_FAILURE() << "reached " << AnalysisAddress(r.offset) << ", which ca65 did not assemble as an instruction";
+        continue;
+      }
+      // Where labels name data, the walks from them may decode it, but never across the code.
+      ++dataReached;
+      for (int i = 0; i < std::bit_width(r.lengths); ++i)
+        EXPECT_FALSE(code.count(r.offset + static_cast<uint32_t>(i)))
+            << "data decoded at " << AnalysisAddress(r.offset) << " runs into the code";
     }
     std::vector<uint32_t> conflicts;
     for (const auto& [offset, ins] : program.instructions)
       if (ins.expect == Expect::Conflict) conflicts.push_back(offset);
-    EXPECT_EQ(analysis.conflicts, conflicts);
+    std::vector<uint32_t> codeConflicts;
+    for (uint32_t offset : analysis.conflicts)
+      if (!dataDecoded || program.instructions.count(offset)) codeConflicts.push_back(offset);
+    EXPECT_EQ(codeConflicts, conflicts);
   }
 
   // The length an instruction of the program has: ca65's, or the analysis's for the bytes the
@@ -180,6 +197,8 @@ class WidthAnalysisTest : public ::testing::Test {
 
   WidthProgram program;
   WidthAnalysis analysis;
+  bool dataDecoded = false;  // labels name data, which their walks may decode
+  size_t dataReached = 0;    // data decoded so
 };
 
 // The caller's widths go into the routine it calls: the listing, which runs on from whatever
@@ -984,6 +1003,39 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedProgramTest,
                            return "Seed" + std::to_string(info.param.seed) + "RamJumps" +
                                   std::to_string(info.param.ramJumps);
                          });
+
+// A program written as games are (see game_program.h), with every routine and table named by a
+// long label as an assembler's symbols name them: every instruction is reached with ca65's
+// widths, the walks from labels on data never run into the code, and the listing with the
+// added notes decodes every instruction as ca65 assembled it.
+TEST_F(WidthAnalysisTest, AProgramWrittenLikeAGame) {
+  CORVO_SKIP_WITHOUT_CA65();
+  dataDecoded = true;
+  ASSERT_TRUE(Run(testing::kGameProgram, testing::WidthLayout::HiRom256K));
+  size_t code = 0;
+  for (const auto& [offset, ins] : program.instructions) code += ins.expect != Expect::NotReached;
+  EXPECT_EQ(analysis.reached.size() - dataReached, code);
+  EXPECT_TRUE(analysis.conflicts.empty());
+  // Calls, counted once each: the sound upload's (a jump into RAM), the state table's (the pause
+  // state's callback through RAM, the menu's return into its handlers) and the objects' (a long
+  // pointer on the direct page).
+  EXPECT_EQ(analysis.callsAssumed, 3u);
+  const int before = StraightRunHits(program);
+  CheckNotes();
+  const int after = StraightRunHits(program);
+  std::printf("game program: %zu instructions, %zu reached (%zu of them in data named by labels), %zu notes, %u calls "
+              "assumed to return; a straight listing from the start decodes %d right without the notes, %d with "
+              "them\n",
+              code, analysis.reached.size(), dataReached, analysis.notes.size(), analysis.callsAssumed, before, after);
+  EXPECT_GT(after, before);
+
+  // From the vectors alone, without the labels, everything but what only a label reaches.
+  ClearLabelsAndNotes();
+  const WidthAnalysis vectorsOnly = AnalyzeWidths(program.rom);
+  std::printf("game program without labels: %zu reached, %zu notes\n", vectorsOnly.reached.size(),
+              vectorsOnly.notes.size());
+  EXPECT_GE(vectorsOnly.reached.size(), code - 40);
+}
 
 // Random bytes, random vectors and long labels anywhere: the walk stays inside the image,
 // ends, and returns a consistent analysis, the same each time.
