@@ -17,12 +17,13 @@ int64_t SelectedOffset(const CodeView& view, const Rom& rom) {
   return view.LineTable[view.SelectedLine].offset;
 }
 
-// ParseASM output for the first 14 characters, or false when no row matched.
-bool Assemble(const std::string& text, unsigned char (&out)[8]) {
+// The assembler's output for the characters the instruction column reads, at the SNES
+// address of the line's file offset; false when no row matched.
+bool Assemble(const std::string& text, int64_t offset, unsigned char (&out)[8]) {
   char line[kInstructionFieldChars + 1] = {};
   text.copy(line, kInstructionFieldChars);
   std::memset(out, 0, sizeof out);
-  return ParseASM(line, out) == 0;
+  return ParseASMAt(line, addr2snes(static_cast<uint32_t>(offset)), out) == 0;
 }
 
 }  // namespace
@@ -54,9 +55,10 @@ bool BytesColumnSwallows(char32_t c) {
   return c >= 0x80 || HexDigitValue(static_cast<char>(c)) < 0;
 }
 
-bool InstructionAssembles(const std::string& text) {
+bool InstructionAssembles(const CodeView& view, const std::string& text) {
+  if (view.SelectedLine < 0 || view.SelectedLine >= kMaxCodeLines) return false;
   unsigned char out[8];
-  return Assemble(text, out);
+  return Assemble(text, view.LineTable[view.SelectedLine].offset, out);
 }
 
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text) {
@@ -85,7 +87,7 @@ CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text)
     }
     case kColumnInstruction: {
       unsigned char out[8];
-      if (!Assemble(text, out)) return CommitResult::Refused;
+      if (!Assemble(text, offset, out)) return CommitResult::Refused;
       const int length = std::clamp<int>(out[0], 0, 7);
       WriteImage(rom, static_cast<uint64_t>(offset), out + 1, static_cast<size_t>(length));
       return CommitResult::Written;

@@ -13,12 +13,17 @@
 
 namespace corvedit {
 
-// Characters read back from the editor per column (label, bytes, instruction).
+// Characters read back from the editor per column (label, bytes, instruction). The
+// instruction column reads as much as the assembler does, so that every instruction the
+// listing shows, label names included, can be typed back.
 inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
 inline constexpr int kBytesFieldChars = 8;
-inline constexpr int kInstructionFieldChars = 14;
-// Longest field the editor is filled with.
-inline constexpr int kMaxFieldChars = 30;
+inline constexpr int kInstructionFieldChars = CORVO_MAX_ASM_LINE;
+// Longest field the editor is filled with: the longest instruction column of a listing line,
+// the mnemonic, a blank, a two-character prefix, a label name as the listing cuts it and a
+// five-character suffix.
+inline constexpr int kMaxFieldChars = 3 + 1 + 2 + (CORVO_LABEL_TEXT - 1) + 5;
+static_assert(kInstructionFieldChars >= kMaxFieldChars, "the editor reads back what it shows");
 
 // The field of a listing line shown for `column` (1 label with its colon, 2 bytes,
 // 3 instruction): the columns are separated by runs of tabs. Empty for other columns.
@@ -36,8 +41,9 @@ bool SelectedLineEditable(const CodeView& view, const Rom& rom);
 // Ctrl+V, Ctrl+Z) work as in any text field.
 bool BytesColumnSwallows(char32_t c);
 
-// Whether the first 14 characters of `text` assemble to an instruction.
-bool InstructionAssembles(const std::string& text);
+// Whether `text` (as much as the instruction column reads) assembles to an instruction at
+// the address of the selected line: a branch may name its target, as the listing shows it.
+bool InstructionAssembles(const CodeView& view, const std::string& text);
 
 enum class CommitResult {
   Written,  // the column's text took effect (a refused label name counts: it is dropped silently)
@@ -47,9 +53,9 @@ enum class CommitResult {
 
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
-// (0xFF for a pair with another character); the instruction column writes the assembled
-// bytes. Only the bytes produced are written, and only those inside the image. A commit is
-// one undo step.
+// (0xFF for a pair with another character); the instruction column writes the bytes the line
+// assembles to at the line's address. Only the bytes produced are written, and only those
+// inside the image. A commit is one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most

@@ -20,7 +20,7 @@ LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent
 
 void LineEditor::UpdateTextColour() {
   const bool fault =
-      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(text().toLatin1().toStdString());
+      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(m_view, text().toLatin1().toStdString());
   QPalette colours = palette();
   colours.setColor(QPalette::Text, fault ? QColor(255, 0, 0) : QColor(0, 0, 0));
   setPalette(colours);

@@ -26,7 +26,8 @@ def note(a, x, key):
 for i, line in enumerate([
     "LDA #$12", "lda ($12),Y", "LDA $123456,x", "LDA #%11110000", "LDA #1000",
     "JMP [$1234]", "MVN $1234", "JSR $INIT", "LDA ($ZP,s),y", "ASL a", "CLC",
-    "BNE $FE", "LDA#$12",
+    "BNE $FE", "LDA#$12", "BNE $8148", "BRL $808003", "JML [$1234]", "MVN #$12,#$34",
+    "ASL A", "BRK", "WDM 12", "LDA $INIT  ,x", "JSR $_init", "PER $LOOP",
 ]):
     write("parse_asm", "line%02d" % i, line.encode())
 # resolve_address view of the same input: length byte, 4-byte prefix field, operand.

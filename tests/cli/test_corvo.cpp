@@ -219,8 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"asm"}, "corvo: LINE is required"},
         UsageCase{{"analyze", "ROM"}, "corvo: --output is required"},
         UsageCase{{"analyze", "-o", "out.cvj"}, "corvo: ROM is required"},
-        UsageCase{{"asm", "ASL A"}, "corvo: asm: cannot assemble 'ASL A'"},
+        UsageCase{{"asm", "LDA $xyz"}, "corvo: asm: cannot assemble 'LDA $xyz'"},
+        UsageCase{{"asm", "JMP $Nowhere"}, "corvo: asm: cannot assemble 'JMP $Nowhere'"},
         UsageCase{{"asm", "BNE $8012"}, "corvo: asm: cannot assemble 'BNE $8012'"},
+        UsageCase{{"asm", "--at", "8000", "BNE $8100"}, "corvo: asm: cannot assemble 'BNE $8100'"},
+        UsageCase{{"asm", "--at", "1000000", "NOP"},
+                  "corvo: asm: --at: '1000000' is not a hexadecimal SNES address (1 to 6 digits)"},
+        UsageCase{{"asm", "--at", "$8000", "NOP"},
+                  "corvo: asm: --at: '$8000' is not a hexadecimal SNES address (1 to 6 digits)"},
         UsageCase{{"labels"}, "corvo: PROJECT is required"}));
 
 // ---- Files that cannot be read ----
@@ -586,13 +592,50 @@ INSTANTIATE_TEST_SUITE_P(Table, CorvoAsm,
                                            AsmCase{"LDA #1000", "A9 E8 03"}, AsmCase{"LDA ($12),Y", "B1 12"},
                                            AsmCase{"LDA $zp", "A5 10"}, AsmCase{"JSR $Sub", "20 00 90"},
                                            AsmCase{"JSR $Start", "22 00 80 00"},
-                                           AsmCase{"JMP $Ma\xC3\xB1" "ana", "5C 00 00 7E"}));
+                                           AsmCase{"JMP $Ma\xC3\xB1" "ana", "5C 00 00 7E"},
+                                           AsmCase{"ASL A", "0A"}, AsmCase{"INC", "1A"},
+                                           AsmCase{"JML $FEDCBA", "5C BA DC FE"}, AsmCase{"JSL $Start", "22 00 80 00"},
+                                           AsmCase{"JML [$1234]", "DC 34 12"}, AsmCase{"BRK", "00 00"},
+                                           AsmCase{"MVN #$12,#$34", "54 34 12"}, AsmCase{"MVN $12,$34", "54 34 12"},
+                                           AsmCase{"LDA $12,X", "B5 12"}, AsmCase{"BNE $FE", "D0 FE"},
+                                           AsmCase{"BRL $1234", "82 34 12"}));
+
+// With --at the line reads as the line editor reads it over a listing line at that address:
+// a branch may name its target, as the listing shows it, or the target's label.
+TEST_F(CorvoTest, AsmAtAnAddressTakesBranchTargets) {
+  const std::string project = MadeProject();
+  const struct {
+    std::vector<std::string> args;
+    const char* bytes;
+  } cases[] = {
+      {{"asm", "--at", "8140", "BNE $8148"}, "D0 06\n"},
+      {{"asm", "--at", "008140", "bne $8100"}, "D0 BE\n"},
+      {{"asm", "--at", "8140", "BNE $FE"}, "D0 FE\n"},
+      {{"asm", "--at", "808000", "BRL $808003"}, "82 00 00\n"},
+      {{"asm", "--at", "808000", "BRL $1234"}, "82 34 12\n"},
+      {{"asm", "--at", "8000", "PER $008100"}, "62 FD 00\n"},
+      {{"asm", "--at", "8000", "PER $8100"}, "62 00 81\n"},  // four digits: the displacement
+      {{"asm", "-p", project, "--at", "8FF0", "BRA $Sub"}, "80 0E\n"},
+      {{"asm", "-p", project, "--at", "7FF0", "BRL $Start"}, "82 0D 00\n"},
+      {{"asm", "--at", "8000", "LDA #$1234"}, "A9 34 12\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.bytes);
+    EXPECT_EQ(r.err, "");
+  }
+}
 
 TEST_F(CorvoTest, AsmWithoutTheProjectDoesNotKnowItsLabels) {
-  // A name no table holds is read as hex pairs, each of which gives FF.
-  EXPECT_EQ(Run({"asm", "JSR $Start"}).out, "20 FF FF\n");
-  EXPECT_EQ(Run({"asm", "LDA $zp"}).out, "A5 FF\n");
-  EXPECT_EQ(Run({"asm", "LDA #zp"}).code, 2);  // read as a decimal number: no row
+  // A name no table holds is refused, never read as digits.
+  for (const char* line : {"JSR $Start", "LDA $zp", "LDA #zp"}) {
+    const Result r = Run({"asm", line});
+    EXPECT_EQ(r.code, 2) << line;
+    EXPECT_EQ(r.out, "") << line;
+    EXPECT_EQ(r.err, "corvo: asm: cannot assemble '" + std::string(line) + "'\n");
+  }
 }
 
 // ---- labels ----

@@ -123,10 +123,74 @@ TEST_F(LineEditTest, InstructionThatDoesNotAssembleWritesNothingAndStays) {
   EXPECT_EQ(rom.RomImage, before);
   EXPECT_EQ(view.SelectedLine, 1);
   EXPECT_EQ(view.EditColumn, kColumnInstruction);
-  EXPECT_FALSE(InstructionAssembles("LDQ #$12"));
-  EXPECT_FALSE(InstructionAssembles(""));
-  EXPECT_TRUE(InstructionAssembles("LDA #$1234"));
-  EXPECT_TRUE(InstructionAssembles("nop"));
+  EXPECT_FALSE(InstructionAssembles(view, "LDQ #$12"));
+  EXPECT_FALSE(InstructionAssembles(view, ""));
+  EXPECT_TRUE(InstructionAssembles(view, "LDA #$1234"));
+  EXPECT_TRUE(InstructionAssembles(view, "nop"));
+}
+
+// Lines that are neither a known label nor well-formed digits: refused, nothing written, the
+// editor stays on its line with its text.
+TEST_F(LineEditTest, TyposAreRefusedAndWriteNothing) {
+  ASSERT_EQ(AddABLabel("Somewhere", 0x9000), 0);
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (const char* text : {"LDA $xyz", "JMP $Nowhere", "JSR $somewhere", "LDA #$1g", "BNE $Nowhere", "LDA #1O"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(InstructionAssembles(view, text));
+    EXPECT_EQ(Enter(1, kColumnInstruction, text), CommitResult::Refused);
+    EXPECT_EQ(rom.RomImage, before);
+    EXPECT_EQ(view.SelectedLine, 1);
+  }
+  EXPECT_EQ(Enter(1, kColumnInstruction, "JSR $Somewhere"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x103, 3), (std::vector<uint8_t>{0x20, 0x00, 0x90}));
+}
+
+// A branch line typed back unchanged writes its own bytes: the target it shows is read at the
+// line's address. A target out of reach is refused like any invalid line.
+TEST_F(LineEditTest, BranchLinesReadTheirTargetAtTheLinesAddress) {
+  ASSERT_EQ(AddABLabel("Loop", 0x8100), 0);
+  Put(0x110, {0xD0, 0xEE,          // BNE $Loop (008100)
+              0x80, 0x10,          // BRA $8124
+              0x82, 0x00, 0x10});  // BRL $009117
+  Top(0x110);
+  EXPECT_STREQ(view.LineTable[0].text, "008110:		D0EE			BNE $Loop");
+  view.EditColumn = kColumnInstruction;
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (int line = 0; line < 3; ++line) {
+    ASSERT_EQ(view.SelectedLine, line);
+    const std::string text = SelectedField(view);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(InstructionAssembles(view, text));
+    EXPECT_EQ(EnterLineEditor(view, rom, text, nullptr), CommitResult::Written);
+    EXPECT_EQ(rom.RomImage, before);
+  }
+  // The same target from another line: another displacement.
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $Loop"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x112, 2), (std::vector<uint8_t>{0xD0, 0xEC}));
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $FE"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x112, 2), (std::vector<uint8_t>{0xD0, 0xFE}));
+  const std::vector<uint8_t> after = rom.RomImage;
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $8200"), CommitResult::Refused);
+  EXPECT_FALSE(InstructionAssembles(view, "BNE $8200"));
+  EXPECT_EQ(rom.RomImage, after);
+}
+
+// The instruction column reads more than the 14 characters of a plain line, so that a line
+// that shows a long name (here 12 characters, with a suffix) reads back.
+TEST_F(LineEditTest, LongNamesInTheInstructionColumnReadBack) {
+  ASSERT_EQ(AddLGLabel("VeryLongName", 0x7E2000), 0);
+  ASSERT_EQ(AddDPLabel("pointer_____", 0x14), 0);
+  Put(0x100, {0xBF, 0x00, 0x20, 0x7E,  // LDA $VeryLongName,x
+              0xB3, 0x14});            // LDA ($pointer_____,s),y
+  Top(0x100);
+  view.EditColumn = kColumnInstruction;
+  view.SelectedLine = 0;
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (const char* shown : {"LDA $VeryLongName,x", "LDA ($pointer_____,s),y"}) {
+    EXPECT_EQ(SelectedField(view), shown);
+    EXPECT_EQ(EnterLineEditor(view, rom, shown, nullptr), CommitResult::Written);
+    EXPECT_EQ(rom.RomImage, before);
+  }
 }
 
 TEST_F(LineEditTest, UnchangedLabelTextBecomesALongLabelColonIncluded) {

@@ -45,6 +45,7 @@ class TestLineEditor : public QObject {
   void bytesColumnSwallowsOtherCharacters();
   void instructionLongerThanTheOldOne();
   void instructionThatDoesNotAssembleIsRedAndBeeps();
+  void branchLineTypedBackAndTyposRefused();
   void unchangedLabelWithItsColon();
   void enterOnTheLastVisibleLineThenLineUp();
   void functionKeysReleasedInTheEditorFollow();
@@ -159,6 +160,44 @@ void TestLineEditor::instructionThatDoesNotAssembleIsRedAndBeeps() {
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(3)));
   Type(editor, "12");
   QCOMPARE(editor->palette().color(QPalette::Text), black);
+}
+
+// The user's way through a branch: the field opens on the target the listing shows, stays
+// black, and Enter writes the same bytes. A name no label has, typed over the next line,
+// turns red, beeps on Enter and leaves the image alone.
+void TestLineEditor::branchLineTypedBackAndTyposRefused() {
+  CodeWindowHarness h;
+  h.Put(0, {0xD0, 0x06, 0xA5, 0x10});  // BNE $8008, LDA $10
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
+  const QColor black(0, 0, 0);
+  const QColor red(255, 0, 0);
+  QCOMPARE(editor->selectedText(), QStringLiteral("BNE $8008"));
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  Enter(editor);
+  QCOMPARE(h.host.beeps, 0);
+  QVERIFY(h.app.rom.RomImage == before);
+  QCOMPARE(h.app.code.SelectedLine, 1);
+  QCOMPARE(editor->text(), QStringLiteral("LDA $10"));
+
+  int beeps = 0;
+  for (const QString& typo : {QStringLiteral("LDA $xyz"), QStringLiteral("JMP $Nowhere"), QStringLiteral("BNE $9000")}) {
+    editor->selectAll();
+    Type(editor, typo);
+    QCOMPARE(editor->palette().color(QPalette::Text), red);
+    Enter(editor);
+    QCOMPARE(h.host.beeps, ++beeps);
+    QVERIFY(h.app.rom.RomImage == before);
+    QCOMPARE(h.app.code.SelectedLine, 1);
+    QCOMPARE(editor->text(), typo);
+  }
+  // A branch target typed on this line is read from this line's address.
+  editor->selectAll();
+  Type(editor, "BRA $8000");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 2, 2), (std::vector<uint8_t>{0x80, 0xFC}));
 }
 
 void TestLineEditor::unchangedLabelWithItsColon() {

@@ -298,10 +298,19 @@ int RunFind(const FindOptions& options) {
 }
 
 int RunAsm(const AsmOptions& options) {
+  uint32_t address = 0;
+  if (!options.at.empty() && !ParseHexArgument(options.at, 6, &address)) {
+    Error("asm", "--at: '" + options.at + "' is not a hexadecimal SNES address (1 to 6 digits)");
+    return kExitError;
+  }
   if (!options.project.empty() && !ReadProject(options.project)) return kExitError;
   const std::optional<std::string> line = Utf8ToWindows1252(options.line);
   unsigned char out[8] = {};
-  if (!line || ParseASM(line->c_str(), out) != 0 || out[0] < 1 || out[0] > 4) {
+  // With an address the line reads as the line editor reads it over a listing line there.
+  const int result = !line                   ? -1
+                     : options.at.empty()    ? ParseASM(line->c_str(), out)
+                                             : ParseASMAt(line->c_str(), address, out);
+  if (result != 0 || out[0] < 1 || out[0] > 4) {
     Error("asm", "cannot assemble '" + options.line + "'");
     return kExitError;
   }

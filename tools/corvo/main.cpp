@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
   CLI::App* asmCommand = app.add_subcommand("asm", "Assembles one instruction line and prints its bytes in hex.");
   asmCommand->add_option("-p,--project", assemble.project, "a project file whose labels the operand may name")
       ->option_text("FILE.cvj");
+  asmCommand->add_option("--at", assemble.at, "SNES address of the line: a branch may then name its target, "
+                                              "as the listing shows it (BNE $8148)")
+      ->option_text("ADDR");
   asmCommand->add_option("LINE", assemble.line, "the instruction, e.g. \"LDA #$1234\"")->required()->option_text(" ");
 
   LabelsOptions labels;
