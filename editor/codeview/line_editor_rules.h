@@ -13,8 +13,10 @@
 
 namespace corvedit {
 
-// Characters read back from the editor per column (label, bytes, instruction).
-inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
+// Characters read back from the editor per column (label, bytes, instruction). The label
+// column keeps the 12 characters the listing's label column is laid out for; the engine
+// holds names of up to CORVO_MAX_NAME.
+inline constexpr int kLabelFieldChars = 12;
 inline constexpr int kBytesFieldChars = 8;
 inline constexpr int kInstructionFieldChars = 14;
 // Longest field the editor is filled with.
