@@ -27,22 +27,6 @@ inline int InstructionLength(const CorvoOpcode& row, int aflag, int xflag) {
 extern int aflag;
 extern int xflag;
 
-// One bit for each possible value of the low kBits bits of a key, set when some indexed key
-// has them. Most look-ups of keys that are not indexed end at one clear bit, and keys close
-// to each other (consecutive offsets and addresses) read neighbouring bits.
-template <int kBits>
-class PresenceBits {
- public:
-  bool MayHold(uint32_t key) const { return (words_[(key & kMask) >> 6] >> (key & 63)) & 1; }
-  void Set(uint32_t key) { words_[(key & kMask) >> 6] |= uint64_t{1} << (key & 63); }
-  void Unset(uint32_t key) { words_[(key & kMask) >> 6] &= ~(uint64_t{1} << (key & 63)); }
-  void Clear() { std::memset(words_, 0, sizeof words_); }
-
- private:
-  static constexpr uint32_t kMask = (uint32_t{1} << kBits) - 1;
-  uint64_t words_[(std::size_t{1} << kBits) / 64];
-};
-
 // Adopts the width note at `key`, if any, into aflag and xflag.
 void AdoptNote(uint32_t key);
 

@@ -11,6 +11,7 @@
 
 #include "corvo.h"
 #include "engine.h"
+#include "key_index.h"
 
 namespace corvo {
 

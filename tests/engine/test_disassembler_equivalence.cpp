@@ -374,8 +374,8 @@ TEST_F(IndexTest, KillsInTheMiddleOfSharedValues) {
   }
 }
 
-// The note index is emptied by moving to a new generation; after as many rebuilds as the
-// generations count, a note killed long ago must not come back.
+// The note index is emptied and rebuilt at every removal; after many rebuilds, a note
+// killed long ago must not come back.
 TEST_F(EngineTest, NoNoteComesBackAfterManyRebuilds) {
   AddFlagChange(9, 0, 0);
   KillFlag(9);
