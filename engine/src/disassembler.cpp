@@ -3,7 +3,9 @@
 //
 // Every line is built by copying into the caller's buffer: hex digits two at a time from a
 // table, fixed texts and label texts as fixed-size blocks that the next field partly
-// overwrites. Nothing is formatted with printf and nothing is allocated.
+// overwrites. Nothing is formatted with printf and nothing is allocated. The last field,
+// the suffix and its terminating zero, is copied at its length: a line with whole names in
+// both label places fills CORVO_MAX_LINE, and no block reaches beyond it.
 #include <array>
 #include <cstring>
 
@@ -16,8 +18,8 @@ namespace {
 
 // The instruction column of an opcode around its operand: `head` is the mnemonic and, when
 // there is an operand or a prefix, a blank and the prefix ("LDA #$", "ASL a", "CLC");
-// `tail` is the suffix. Both are zero-filled after their text, so copying the whole of
-// `tail` also ends the line.
+// `tail` is the suffix. Both are zero-filled after their text, so copying `tail` with the
+// byte after it also ends the line.
 struct Parts {
   char head[8];
   uint8_t headLength;
@@ -123,6 +125,6 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   const Parts& parts = kParts[b[0]];
   std::memcpy(p, parts.head, sizeof parts.head);
   p = PutOperand(p + parts.headLength, row, length, b, address);
-  std::memcpy(p, parts.tail, sizeof parts.tail);
+  for (int k = 0; k <= parts.tailLength; ++k) p[k] = parts.tail[k];
   *offset = at + static_cast<uint32_t>(length);
 }
