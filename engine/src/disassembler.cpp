@@ -94,7 +94,7 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   else
     std::memcpy(b, image + at, available);
 
-  const uint32_t address = ToSnes(at);
+  const uint32_t address = addr2snes(at);
   AdoptNote(at);
   char* p = out + LongText(static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
                            static_cast<uint8_t>(address), out);

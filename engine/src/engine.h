@@ -21,17 +21,13 @@ inline int InstructionLength(const CorvoOpcode& row, int aflag, int xflag) {
   return row.sizeClass + 1;
 }
 
-// The register widths behind get_aflag and the others (1 = 8 bits, 0 = 16 bits). The
-// engine's own code reads and writes them directly: a call to an exported function from
-// inside the library would go through the PLT.
+// The register widths behind get_aflag and the others (1 = 8 bits, 0 = 16 bits), which the
+// engine's own code reads and writes directly.
 extern int aflag;
 extern int xflag;
 
 // Adopts the width note at `key`, if any, into aflag and xflag.
 void AdoptNote(uint32_t key);
-
-// addr2snes for the engine's own callers.
-uint32_t ToSnes(uint32_t offset);
 
 // Two upper-case hexadecimal digits for each byte value: listing text is built by table.
 struct HexPairs {
