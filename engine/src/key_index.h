@@ -90,6 +90,14 @@ class KeyIndex {
     slots_[hole] = Slot{};
   }
 
+  // Room for `count` keys without growing on the way.
+  void Reserve(std::size_t count) {
+    if (count == 0) return;
+    uint32_t wanted = capacity_ ? capacity_ : kMinSlots;
+    while (wanted < 2 * count) wanted *= 2;
+    if (wanted != capacity_) Resize(wanted);
+  }
+
   // Removes every key; the slots are sized for `expected` keys to come.
   void Clear(std::size_t expected) {
     if (staleBits_) {

@@ -21,7 +21,9 @@ namespace corvo {
 //   Release(value, entry)    the entry gives the value up; true when others still hold it
 //                            and this was the last of them, so the caller names the next;
 //   Show(value, entry)       the entry becomes the one shown for a value that others hold;
-//   Clear(expected)          empty, for that many entries to come.
+//   Clear(values, count)     empty; it held exactly these values (a table's entries), so
+//                            emptying costs in proportion to them, not to the capacity;
+//   Reserve(count)           room for that many entries to come.
 
 // One slot for every possible value (256 for the direct-page table, 65,536 for the absolute
 // one). A bit per value, in an array small enough to stay in the first-level cache, answers
@@ -33,10 +35,7 @@ class DirectIndex {
 
   void Hold(Value value, int entry) {
     const auto shown = static_cast<uint32_t>(entry) + 1;
-    if (count_[value]++ == 0) {
-      present_.Set(value);
-      ++values_;
-    }
+    if (count_[value]++ == 0) present_.Set(value);
     if (entry_[value] < shown) entry_[value] = shown;
   }
 
@@ -44,7 +43,6 @@ class DirectIndex {
     if (--count_[value] == 0) {
       present_.Unset(value);
       entry_[value] = 0;
-      --values_;
       return false;
     }
     return entry_[value] == static_cast<uint32_t>(entry) + 1;
@@ -52,20 +50,21 @@ class DirectIndex {
 
   void Show(Value value, int entry) { entry_[value] = static_cast<uint32_t>(entry) + 1; }
 
-  void Clear(std::size_t) {
-    if (values_ == 0) return;  // every slot and bit is clear already
-    present_.Clear();
-    std::memset(entry_, 0, sizeof entry_);
-    std::memset(count_, 0, sizeof count_);
-    values_ = 0;
+  void Clear(const Value* values, int count) {
+    for (int i = 0; i < count; ++i) {
+      present_.Unset(values[i]);
+      entry_[values[i]] = 0;
+      count_[values[i]] = 0;
+    }
   }
+
+  void Reserve(int) {}
 
  private:
   static constexpr std::size_t kValues = std::size_t{1} << (8 * sizeof(Value));
   PresenceBits<8 * sizeof(Value)> present_;
   uint32_t entry_[kValues];  // entry + 1; 0 for none
   uint32_t count_[kValues];
-  std::size_t values_;       // values held
 };
 
 // The long table's 32-bit values, in the shared open-addressing index. The address of nearly
@@ -103,11 +102,17 @@ class LongIndex {
 
   // A value given up keeps its bit among the addresses until the index is emptied (another
   // value may share its low 24 bits); that costs a probe at most.
-  void Clear(std::size_t expected) {
-    if (index_.size() > 0 || stale_) addresses_.Clear();
-    stale_ = false;
-    index_.Clear(expected);
+  void Clear(const uint32_t* values, int count) {
+    if (stale_) {
+      addresses_.Clear();
+      stale_ = false;
+    } else {
+      for (int i = 0; i < count; ++i) addresses_.Unset(values[i]);
+    }
+    index_.Clear(0);
   }
+
+  void Reserve(int count) { index_.Reserve(static_cast<std::size_t>(count)); }
 
  private:
   struct Holder {
@@ -156,9 +161,12 @@ struct LabelTable {
       if (index.Find(values[j]) == j) index.Show(values[j], j - 1);
   }
 
-  // The index built anew from the entries, as after the table was replaced.
-  void Reindex() {
-    index.Clear(static_cast<std::size_t>(count));
+  // Empties the index before the entries are replaced wholesale.
+  void Unindex() { index.Clear(values, count); }
+
+  // Indexes all the entries, as after the table was replaced.
+  void IndexAll() {
+    index.Reserve(count);
     for (int i = 0; i < count; ++i) Hold(i);
   }
 

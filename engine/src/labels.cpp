@@ -104,12 +104,12 @@ char* CopyName(const char* name) {
 
 template <typename Table>
 void Clear(Table& table) {
+  table.Unindex();
   for (int i = 0; i < table.count; ++i) {
     std::free(table.names[i]);
     table.names[i] = nullptr;
   }
   table.count = 0;
-  table.Reindex();
 }
 
 // Removes entry i; the entries behind it move up one place, in order.
@@ -183,7 +183,7 @@ void Fill(Table& table, const std::vector<Label>& labels) {
     table.SetText(table.count);
     ++table.count;
   }
-  table.Reindex();
+  table.IndexAll();
 }
 
 // Every name placed anew, in scan order, as after the tables were replaced.
