@@ -3,9 +3,8 @@
 //
 // Every line is built by copying into the caller's buffer: hex digits two at a time from a
 // table, fixed texts and label texts as fixed-size blocks that the next field partly
-// overwrites. Nothing is formatted with printf and nothing is allocated. The last field,
-// the suffix and its terminating zero, is copied at its length: a line with whole names in
-// both label places fills CORVO_MAX_LINE, and no block reaches beyond it.
+// overwrites. Nothing is formatted with printf and nothing is allocated. A line with whole
+// names in both label places fills CORVO_MAX_LINE, and no block reaches beyond it.
 #include <array>
 #include <cstring>
 
@@ -125,6 +124,13 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   const Parts& parts = kParts[b[0]];
   std::memcpy(p, parts.head, sizeof parts.head);
   p = PutOperand(p + parts.headLength, row, length, b, address);
-  for (int k = 0; k <= parts.tailLength; ++k) p[k] = parts.tail[k];
+  // The suffix and the terminating zero in one fixed-size copy: four bytes, or six for the
+  // one suffix of five characters (",s),y"), which follows a direct-page operand and so
+  // starts two bytes before the longest operands of other rows end; within CORVO_MAX_LINE
+  // either way.
+  if (parts.tailLength < 4)
+    std::memcpy(p, parts.tail, 4);
+  else
+    std::memcpy(p, parts.tail, 6);
   *offset = at + static_cast<uint32_t>(length);
 }
