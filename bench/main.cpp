@@ -12,6 +12,7 @@
 #include "bench_ratios.h"
 
 void RegisterListingBenchmarks(bench::Ratios& ratios);
+void RegisterLabelBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
 
@@ -95,6 +96,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   bench::Ratios ratios;
   RegisterListingBenchmarks(ratios);
+  RegisterLabelBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
   benchmark::Initialize(&argc, argv);
