@@ -26,7 +26,7 @@ TEST(LineField, CutsTheThreeColumns) {
   EXPECT_EQ(LineField(four, 2), "22008000");
   EXPECT_EQ(LineField(four, 3), "JSR $INIT  ");
   EXPECT_EQ(LineField("", 3), "");
-  EXPECT_EQ(LineField(std::string(40, 'x'), 1), std::string(30, 'x'));
+  EXPECT_EQ(LineField(std::string(kMaxFieldChars + 10, 'x'), 1), std::string(kMaxFieldChars, 'x'));
 }
 
 TEST(LineEditorKeys, BytesColumnSwallowsPrintableCharactersOtherThanHexDigits) {
