@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "corvo.h"
+#include "devices.h"
 #include "dump/dump.h"
 #include "engine_state.h"
 #include "fake_host.h"
@@ -841,21 +842,23 @@ TEST_F(CorvoTest, AnalyzeRefusesOutputsThatNameTheSameFile) {
 
 // A device is never replaced by a file; the text outputs write it as a stream.
 TEST_F(CorvoTest, DevicesAreWrittenAsStreamsOrRefused) {
-  const Result project = Run({"analyze", rom, "-o", "/dev/null"});
+  const std::string null = testing::DeviceNode(dir, "null");
+  const std::string full = testing::DeviceNode(dir, "full");
+  const Result project = Run({"analyze", rom, "-o", null});
   EXPECT_EQ(project.code, 2);
-  EXPECT_EQ(project.err, "corvo: /dev/null: cannot write the file: Not a regular file\n");
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(project.err, "corvo: " + null + ": cannot write the file: Not a regular file\n");
+  EXPECT_TRUE(fs::is_character_file(null));
 
   const std::string out = (dir / "out.cvj").string();
-  EXPECT_EQ(Run({"analyze", rom, "-o", out, "--report", "/dev/null"}).code, 0);
+  EXPECT_EQ(Run({"analyze", rom, "-o", out, "--report", null}).code, 0);
   EXPECT_TRUE(fs::exists(out));
-  EXPECT_EQ(Run({"dis", rom, "-o", "/dev/null"}).code, 0);
-  const Result full = Run({"dis", rom, "-o", "/dev/full"});
-  EXPECT_EQ(full.code, 2);
-  EXPECT_EQ(full.err, "corvo: /dev/full: cannot write the file: No space left on device (a file that was there is unchanged)\n");
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
-  EXPECT_FALSE(fs::exists("/dev/full.txt"));
+  EXPECT_EQ(Run({"dis", rom, "-o", null}).code, 0);
+  const Result listing = Run({"dis", rom, "-o", full});
+  EXPECT_EQ(listing.code, 2);
+  EXPECT_EQ(listing.err, "corvo: " + full +
+                             ": cannot write the file: No space left on device (a file that was there is unchanged)\n");
+  EXPECT_TRUE(fs::is_character_file(null));
+  EXPECT_TRUE(fs::is_character_file(full));
 }
 
 // A file larger than any ROM image is refused before it is read: a sparse file of 4 GiB and

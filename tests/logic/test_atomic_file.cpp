@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "devices.h"
 #include "rom_builder.h"
 
 namespace corvedit {
@@ -156,12 +157,15 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsRefused) {
 TEST_F(AtomicFileTest, WhatIsNotARegularFileIsRefusedOrWrittenAsAStream) {
   fs::create_directories(dir / "folder");
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const fs::path null = testing::DeviceNode(dir, "null");
+  const fs::path full = testing::DeviceNode(dir, "full");
+  const std::vector<std::string> before = Entries();
   struct Case {
     fs::path path;
     const char* reason;
   };
   for (const Case& c : {Case{dir / "folder", "Is a directory"}, Case{dir / "pipe", "Not a regular file"},
-                        Case{"/dev/null", "Not a regular file"}, Case{"/dev/full", "Not a regular file"}}) {
+                        Case{null, "Not a regular file"}, Case{full, "Not a regular file"}}) {
     const WriteResult result = WriteBytes(c.path, {1, 2});
     EXPECT_FALSE(result) << c.path;
     EXPECT_FALSE(result.started) << c.path;
@@ -169,8 +173,8 @@ TEST_F(AtomicFileTest, WhatIsNotARegularFileIsRefusedOrWrittenAsAStream) {
   }
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_character_file(null));
+  EXPECT_TRUE(fs::is_character_file(full));
 
   // As text: the pipe's reader gets the bytes, /dev/null takes them, /dev/full is full.
   const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
@@ -180,12 +184,12 @@ TEST_F(AtomicFileTest, WhatIsNotARegularFileIsRefusedOrWrittenAsAStream) {
   EXPECT_EQ(read(reader, got, sizeof got), 2);
   EXPECT_EQ(std::string(got), "hi");
   close(reader);
-  EXPECT_TRUE(WriteBytes("/dev/null", {1}, OutputKind::Text));
-  const WriteResult full = WriteBytes("/dev/full", {1}, OutputKind::Text);
-  EXPECT_FALSE(full);
-  EXPECT_EQ(full.reason, "No space left on device");
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "pipe"}));
+  EXPECT_TRUE(WriteBytes(null, {1}, OutputKind::Text));
+  const WriteResult refused = WriteBytes(full, {1}, OutputKind::Text);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "No space left on device");
+  EXPECT_TRUE(fs::is_character_file(full));
+  EXPECT_EQ(Entries(), before);
 }
 
 // Every name of a file with several names shows the new bytes: the file is written in place.

@@ -23,6 +23,7 @@
 #include "engine_state.h"
 #include "fake_host.h"
 #include "model/control_flow.h"
+#include "devices.h"
 #include "rom_builder.h"
 
 namespace corvedit {
@@ -416,10 +417,11 @@ TEST_F(DumpTest, PipesAndDevicesAreWrittenAsStreams) {
   EXPECT_EQ(std::string(first), "008000:\t\tEA\t\t\tNOP\r\n");
   close(reader);
 
-  const DumpFileResult full = DumpCode(rom, "/dev/full", {0x8000, 3, false});
+  const std::string device = corvedit::testing::DeviceNode(dir, "full");
+  const DumpFileResult full = DumpCode(rom, device, {0x8000, 3, false});
   EXPECT_EQ(full.status, DumpStatus::CantWrite);
   EXPECT_EQ(full.reason, "No space left on device");
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_character_file(device));
 }
 #endif
 
@@ -460,7 +462,7 @@ TEST_F(DumpTest, ButtonAsksForATextFileAndCancelStays) {
 
 TEST_F(DumpTest, ButtonReportsFilesThatCannotBeCreatedOrWrittenWithTheReason) {
   // A name with an extension, linked to a device that is always full.
-  fs::create_symlink("/dev/full", File("full.txt"));
+  fs::create_symlink(corvedit::testing::DeviceNode(dir, "full"), File("full.txt"));
   host.fileNames = {File("missing/out.txt"), File("full.txt")};
   EXPECT_FALSE(DumpFromDialog(rom, host, "8000", "3", false));
   EXPECT_FALSE(DumpFromDialog(rom, host, "8000", "3", false));
