@@ -146,7 +146,8 @@ DataUpdate ShowRestoredByte(DataView& view, uint32_t offset) {
 }
 
 DataUpdate ScrollData(DataView& view, ScrollRequest request, int thumb) {
-  EndTyping(view);
+  // The caret stays, and so does the run of typing for Undo; only a half-typed byte ends.
+  view.CaretNibble = 0;
   int64_t top = view.DataTop;
   switch (request) {
     case ScrollRequest::LineUp:
