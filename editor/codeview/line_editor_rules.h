@@ -46,17 +46,23 @@ bool BytesColumnSwallows(char32_t c);
 // the address of the selected line: a branch may name its target, as the listing shows it.
 bool InstructionAssembles(const CodeView& view, const std::string& text);
 
+// Whether Enter would refuse `text` in EditColumn on the selected line: an instruction that
+// does not assemble, or bytes (typed or assembled) that do not all fit before the end of the
+// image. The editor shows such a text in red.
+bool LineEditorRefuses(const CodeView& view, const Rom& rom, const std::string& text);
+
 enum class CommitResult {
   Written,  // the column's text took effect (a refused label name counts: it is dropped silently)
-  Refused,  // an instruction that does not assemble: nothing written, the editor keeps the text
+  Refused,  // an instruction that does not assemble, or bytes that run past the end of the
+            // image: nothing written, the editor keeps the text
   Nothing,  // no column, or the selected line has no instruction under it
 };
 
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
 // (0xFF for a pair with another character); the instruction column writes the bytes the line
-// assembles to at the line's address. Only the bytes produced are written, and only those
-// inside the image. A commit is one undo step.
+// assembles to at the line's address. Only the bytes produced are written, and only when all
+// of them lie inside the image; else nothing is. A commit is one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most
