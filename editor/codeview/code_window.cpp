@@ -172,16 +172,21 @@ void CodeWindow::HandleCommand(Command command) {
   }
 }
 
+void CodeWindow::FunctionKeyDown(Command key) {
+  if (!isActiveWindow() || focusWidget() == m_editor) return;
+  HandleCommand(FunctionKeyCommand(key));
+}
+
 int CodeWindow::GoTo(uint32_t offset) {
-  ShownWidths widths;
-  if (CodeViewGoTo(m_code, m_rom, offset, &widths) != 0) return -1;
+  CodeUpdate update;
+  if (CodeViewGoTo(m_code, m_rom, offset, &update) != 0) return -1;
   // The go-to and the searches run while another window is active (the frame, a dialog's
   // owner): focusing alone would leave the view behind it, so it comes forward first, and
   // the keyboard goes to the editor where it shows.
   raise();
   activateWindow();
   setFocus();
-  ShowLines(widths);
+  Show(update);
   if (m_editor->isVisible()) m_editor->setFocus();
   return 0;
 }

@@ -115,13 +115,13 @@ void LineEditor::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat()) {
     switch (event->key()) {
       case Qt::Key_F2:
-        emit commandKeyReleased(Command::FollowJump);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F2Down));
         break;
       case Qt::Key_F3:
-        emit commandKeyReleased(Command::FollowSubroutine);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F3Down));
         break;
       case Qt::Key_F4:
-        emit commandKeyReleased(Command::ReturnFromSubroutine);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F4Down));
         break;
       default:
         break;

@@ -166,6 +166,11 @@ void FrameWindow::dispatch(Command command) {
     case Command::AnalyzeWidths:
       AnalyzeWidths();
       break;
+    case Command::F2Down:
+    case Command::F3Down:
+    case Command::F4Down:
+      if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->FunctionKeyDown(command);
+      break;
     case Command::Undo:
     case Command::UndoChange:
       UndoOrRedo(false);
@@ -176,7 +181,7 @@ void FrameWindow::dispatch(Command command) {
       UndoOrRedo(true);
       break;
     default:
-      // Ctrl+X, Ctrl+C and the key-down of F2, F3 and F4 have no handler.
+      // Ctrl+X and Ctrl+C have no handler.
       break;
   }
 }
