@@ -47,7 +47,6 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   // The smallest page: the thumb keeps its least length, as on a bar of 101 positions
   // without a page, so that there is trough to click above and below it at every position.
   m_scrollBar->setPageStep(1);
-  m_scrollBar->setValue(0);
 
   m_editor = new LineEditor(m_code, this);
   m_editor->hide();
@@ -79,6 +78,10 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   m_code.EditColumn = kColumnNone;
   m_code.VisibleLines = kCreationHeight / kCodeLineHeight;
   ShowWidths(RefreshCodeLines(m_code, m_rom));
+  // The thumb shows where the listing is, also after a search moved it while the view was
+  // closed.
+  m_thumb = CodeThumb(m_code, m_rom);
+  m_scrollBar->setValue(m_thumb);
   resize(600, kCreationHeight);
   // The keys scroll the listing as soon as the window is active.
   setFocus();

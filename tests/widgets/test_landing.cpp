@@ -129,6 +129,24 @@ class LandingTest : public corvedit::testing::FrameFixture {
     QVERIFY(!find.leftOpen);
     QCOMPARE(m_app->code.CodeTop, 0);
     QCOMPARE(bar->value(), 0);
+
+    // Find Again with the Code view closed moves its top; the view opens with the thumb there.
+    Code()->close();
+    QTRY_VERIFY(!m_frame->CodeViewOpen());
+    uint32_t at = size * 3 / 4;
+    for (uint8_t b : {0xDE, 0xAD, 0xBE, 0xEF}) m_app->rom.RomImage[at++] = b;
+    m_app->find.FindPattern = {0xDE, 0xAD, 0xBE, 0xEF};
+    m_app->find.FindLength = 4;
+    m_app->find.FindDirectionDown = 1;
+    m_app->find.FindViewData = 0;
+    m_app->code.CodeTop = static_cast<int32_t>(size / 2);
+    MenuItem("&Go", "Find &Again...")->trigger();
+    QVERIFY(!m_frame->CodeViewOpen());
+    const int32_t found = m_app->code.CodeTop;
+    QCOMPARE(found, static_cast<int32_t>(size * 3 / 4));
+    MenuItem("&View", "&Code")->trigger();
+    QVERIFY(Code());
+    QCOMPARE(Code()->ScrollBar()->value(), static_cast<int>(int64_t{found} * 100 / limit));
   }
 
   void pageUpRightAfterAGotoLandsOnAnInstruction() {
