@@ -69,7 +69,8 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
   setTabOrder(m_data, m_code);
 
   const FindState& find = m_app.find;
-  m_hex->setChecked(true);
+  (find.FindPatternType == FindType::Ascii ? m_ascii : find.FindPatternType == FindType::Asm ? m_asm : m_hex)
+      ->setChecked(true);
   (find.FindDirectionDown == 1 ? m_down : m_up)->setChecked(true);
   (find.FindViewData == 1 ? m_data : m_code)->setChecked(true);
   m_text->setText(FromWindows1252(find.FindText));

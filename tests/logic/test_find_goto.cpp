@@ -166,6 +166,38 @@ TEST_F(FindGotoTest, UpFromOffsetZeroAgainIsNotFoundAtOnce) {
   EXPECT_EQ(app.data.DataCaret, 0);
 }
 
+TEST_F(FindGotoTest, UpFromNearerTheEndThanThePatternStartsWhereItLastFits) {
+  Put(0xA9, {'H', 'E', 'L', 'L', 'O'});
+  for (const int32_t caret : {0xFFFF, 0xFFFC, 0xFFFB}) {
+    SCOPED_TRACE(caret);
+    app.data.DataCaret = caret;
+    EXPECT_TRUE(Find("HELLO", FindType::Ascii, false, true));
+    EXPECT_EQ(app.data.DataCaret, 0xA9);
+  }
+  // A match in the last place it fits is found upwards from the last byte, by Find Again too.
+  Put(0xFFFB, {'H', 'E', 'L', 'L', 'O'});
+  app.data.DataCaret = 0xFFFF;
+  EXPECT_TRUE(Find("HELLO", FindType::Ascii, false, true));
+  EXPECT_EQ(app.data.DataCaret, 0xFFFB);
+  app.code.CodeTop = 0xFFFE;
+  app.find.FindViewData = 0;
+  EXPECT_TRUE(RepeatSearch(app, views, host));
+  EXPECT_EQ(app.code.CodeTop, 0xFFFB);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(FindGotoTest, TheTypeIsRememberedWithTheDirectionAndTheView) {
+  EXPECT_EQ(FindState{}.FindPatternType, FindType::Hex);
+  Put(0x40, {'a', 'b'});
+  EXPECT_TRUE(Find("ab", FindType::Ascii));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Ascii);
+  // Stored before the text is checked, as the direction and the view are.
+  EXPECT_FALSE(Find("ABC", FindType::Hex));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Hex);
+  EXPECT_FALSE(Find("", FindType::Asm));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Asm);
+}
+
 TEST_F(FindGotoTest, RefusedTextsKeepTheDialogOpenAndThePatternWhole) {
   Put(0x40, {0x11, 0x22});
   ASSERT_TRUE(Find("1122", FindType::Hex));

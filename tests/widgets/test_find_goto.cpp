@@ -243,10 +243,10 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QCOMPARE(m_app->find.FindText, std::string("\xde\xad"));
     QVERIFY(Code());  // the chosen view was opened before the search
 
-    // The next opening keeps the text, direction and view, but the type is Hex again.
+    // The next opening keeps the text, its type, the direction and the view.
     modal = DriveModal([&] { MenuItem("&Go", "&Find...")->trigger(); }, [&](QDialog* d) {
       QCOMPARE(Control<QLineEdit>(d, "1013")->text(), QString::fromLatin1("\xde\xad"));
-      QVERIFY(Control<QRadioButton>(d, "1014")->isChecked());
+      QVERIFY(Control<QRadioButton>(d, "1015")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1017")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1020")->isChecked());
       // The text opens selected, so typing replaces it; the field takes no character
@@ -261,6 +261,14 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     });
     QVERIFY(modal.opened);
     QVERIFY(!modal.leftOpen);
+
+    // Enter at once searches the same text as Ascii again: no word about hex digits.
+    m_host->messages.clear();
+    modal = DriveModal([&] { MenuItem("&Go", "&Find...")->trigger(); },
+                       [&](QDialog* d) { QTest::keyClick(Control<QLineEdit>(d, "1013"), Qt::Key_Return); });
+    QVERIFY(!modal.leftOpen);
+    QCOMPARE(m_host->messages.size(), size_t(1));
+    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Dialog, "Not found.", "Message", Buttons::Ok}));
   }
 
   void findThenFindAgainInTheDataView() {
