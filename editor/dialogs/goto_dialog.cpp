@@ -13,8 +13,8 @@
 
 namespace corvedit {
 
-GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
-    : QDialog(owner), m_views(views), m_host(host) {
+GotoDialog::GotoDialog(const AppState& app, ViewNavigator& views, Host& host, QWidget* owner)
+    : QDialog(owner), m_app(app), m_views(views), m_host(host) {
   setWindowTitle(QStringLiteral("Goto"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
@@ -60,7 +60,7 @@ void GotoDialog::Go() {
   request.text = ToWindows1252(m_entry->text());
   request.data = m_data->isChecked();
   request.snes = m_snes->isChecked();
-  if (GotoGo(m_views, m_host, request)) accept();
+  if (GotoGo(m_app, m_views, m_host, request)) accept();
 }
 
 }  // namespace corvedit

@@ -8,6 +8,7 @@
 
 #include "common/host.h"
 #include "model/edit_history.h"
+#include "model/label_lookup.h"
 
 namespace corvedit {
 
@@ -15,8 +16,6 @@ namespace corvedit {
 // longest name a label may have.
 inline constexpr int kLabelAddressChars = 6;
 inline constexpr int kLabelNameChars = 12;
-
-enum class LabelKind { DirectPage, Absolute, Long };
 
 // "ADD": checks the name, then the address, then adds the label of `kind` with as many bits
 // of the address as the kind holds. Every refusal shows its message and leaves the dialog

@@ -343,7 +343,7 @@ void FrameWindow::FindAgain() {
 
 void FrameWindow::RunGotoDialog() {
   m_shownView = nullptr;
-  GotoDialog dialog(*this, m_host, this);
+  GotoDialog dialog(m_app, *this, m_host, this);
   dialog.exec();
   ActivateShownView();
 }

@@ -188,7 +188,7 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QCOMPARE(m_app->code.CodeTop, 0);
     QCOMPARE(QString(m_app->code.LineTable[0].text).left(7), QString("008000:"));
 
-    // A label name and an offset past the image keep the dialog open.
+    // A name no table holds and an offset past the image keep the dialog open, and say why.
     QString afterLabel, afterSize;
     modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       Enter(d, "1026", "RESET");
@@ -202,9 +202,24 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QVERIFY(modal.leftOpen);
     QCOMPARE(afterLabel, QString("open"));
     QCOMPARE(afterSize, QString("open"));
-    QCOMPARE(m_host->messages.size(), size_t(1));
-    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Dialog, "Not Implemented Yet.", "Label Jump", Buttons::Ok}));
+    QCOMPARE(m_host->messages,
+             (std::vector<ShownMessage>{{Owner::Dialog, "Label not found.", "Label Jump", Buttons::Ok},
+                                        {Owner::Dialog, "The address lies outside the ROM image.", "Error", Buttons::Ok}}));
     QCOMPARE(m_app->data.DataCaret, 0x1234);
+
+    // A long label's name goes to its address, in the Code view with "PC" chosen too.
+    AddLGLabel("Main", 0x8100);
+    m_host->messages.clear();
+    modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
+      Enter(d, "1026", "Main");
+      Click(d, "1020");
+      Click(d, "1011");
+      Click(d, "1010");
+    });
+    QVERIFY(!modal.leftOpen);
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(m_app->code.CodeTop, 0x100);
+    QCOMPARE(QString(m_app->code.LineTable[0].text).left(6), QString("Main  "));
   }
 
   void findDialogControlsAndRememberedChoices() {
