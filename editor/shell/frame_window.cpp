@@ -248,6 +248,8 @@ void FrameWindow::RunAddLabelDialog() {
 
 void FrameWindow::RunModifyLabelDialog(Command) {
   ModifyLabelDialog dialog(m_host, m_app.rom.History, this);
+  // The listing shows each change while the dialog stays open.
+  connect(&dialog, &ModifyLabelDialog::labelsChanged, this, &FrameWindow::RefreshCodeView);
   dialog.exec();
   RefreshCodeView();
 }
