@@ -20,6 +20,7 @@
 #include "common/host.h"
 #include "model/command_table.h"
 #include "widgets/command_actions.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/listing_font.h"
 #include "widgets/scroll_input.h"
 
@@ -246,7 +247,7 @@ void CodeWindow::OnScrollValueChanged(int value) {
 
 void CodeWindow::OnEnter(const QString& text) {
   ShownWidths widths;
-  switch (EnterLineEditor(m_code, m_rom, text.toLatin1().toStdString(), &widths)) {
+  switch (EnterLineEditor(m_code, m_rom, ToWindows1252(text), &widths)) {
     case CommitResult::Refused:
       m_host.Beep();
       return;
@@ -272,7 +273,7 @@ void CodeWindow::RefillLineEditor() {
     HideLineEditor();
     return;
   }
-  m_editor->setText(QString::fromLatin1(placement.text));
+  m_editor->setText(FromWindows1252(placement.text));
   m_editor->selectAll();
   m_editor->setGeometry(placement.x, placement.y, placement.width, placement.height);
   m_editor->UpdateTextColour();
@@ -343,7 +344,8 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
         x = (x / kCodeTabWidth + 1) * kCodeTabWidth;
         continue;
       }
-      if (c != ' ') painter.drawText(x, y, QString(QChar(c)));
+      // The listing's text is Windows-1252, as the label names typed into it.
+      if (c != ' ') painter.drawText(x, y, FromWindows1252(std::string(1, static_cast<char>(c))));
       x += kCodeCharWidth;
     }
   }

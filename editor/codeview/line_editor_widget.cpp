@@ -7,6 +7,7 @@
 #include "model/code_state.h"
 #include "model/command_table.h"
 #include "widgets/control_ids.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/listing_font.h"
 
 namespace corvedit {
@@ -15,12 +16,14 @@ LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent
   setObjectName(ControlName(Control::LineEditor));
   setFont(ListingFont());
   setGeometry(0, 0, 0, 0);
+  // Label names and instructions are Windows-1252 text, as every field of the program.
+  setValidator(new Windows1252Validator(this));
   connect(this, &QLineEdit::textChanged, this, &LineEditor::UpdateTextColour);
 }
 
 void LineEditor::UpdateTextColour() {
   const bool fault =
-      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(text().toLatin1().toStdString());
+      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(ToWindows1252(text()));
   QPalette colours = palette();
   colours.setColor(QPalette::Text, fault ? QColor(255, 0, 0) : QColor(0, 0, 0));
   setPalette(colours);

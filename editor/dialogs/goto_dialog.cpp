@@ -22,7 +22,8 @@ GotoDialog::GotoDialog(const AppState& app, ViewNavigator& views, Host& host, QW
   ApplyDialogGrey(this);
   setFont(DialogFont());
 
-  // The controls in the template's order, which is also the tab order.
+  // The controls in the template's order, which is also the tab order: the fields in reading
+  // order, then the buttons.
   DialogStatic("Address/Label", DialogUnits(5, 10, 60, 15), this);
   m_entry = DialogEdit(Control::GotoEntry, kGotoTextMax, DialogUnits(57, 10, 105, 10), this);
   DialogStatic("In:", DialogUnits(5, 26, 18, 8), this);
@@ -41,6 +42,8 @@ GotoDialog::GotoDialog(const AppState& app, ViewNavigator& views, Host& host, QW
   auto* type = new QButtonGroup(this);
   type->addButton(m_pc);
   type->addButton(m_snes);
+  TabToCheckedButton(view);
+  TabToCheckedButton(type);
   setTabOrder(m_entry, m_data);
   setTabOrder(m_data, m_code);
   setTabOrder(m_code, m_pc);

@@ -127,6 +127,18 @@ inline void Click(QWidget* dialog, const char* id) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Where Tab takes the keyboard from `from`, `count` presses in a row, in a dialog that is the
+// active window.
+inline QList<QWidget*> TabWalk(QWidget* from, int count) {
+  QList<QWidget*> walk;
+  from->setFocus();
+  for (int i = 0; i < count; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walk << QApplication::focusWidget();
+  }
+  return walk;
+}
+
 // Types into a field as the user does: select everything, erase it, then the keys.
 inline void Retype(QLineEdit* edit, const QString& text) {
   edit->setFocus();

@@ -79,14 +79,9 @@ class DumpDialogTest : public corvedit::testing::FrameFixture {
       statics.sort();
       QCOMPARE(statics, QStringList({"# of lines to dump", "Start Dump"}));
 
+      // Tab follows the fields in reading order, then the buttons from left to right.
       QVERIFY(QTest::qWaitForWindowActive(d));
-      start->setFocus();
-      QList<QWidget*> walk;
-      for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walk << QApplication::focusWidget();
-      }
-      QCOMPARE(walk, (QList<QWidget*>{count, follow, dump, cancel, start}));
+      QCOMPARE(corvedit::testing::TabWalk(start, 5), (QList<QWidget*>{count, follow, cancel, dump, start}));
 
       QTest::keyClicks(start, "0080001");
       QCOMPARE(start->text(), QString("008000"));

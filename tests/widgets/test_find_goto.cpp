@@ -22,6 +22,7 @@ using corvedit::testing::Click;
 using corvedit::testing::Control;
 using corvedit::testing::DriveModal;
 using corvedit::testing::ShownMessage;
+using corvedit::testing::TabWalk;
 
 namespace {
 
@@ -37,12 +38,6 @@ void Enter(QDialog* dialog, const char* id, const QString& text) {
   }
 }
 
-// The next control Tab moves to.
-QWidget* NextTabStop(QWidget* from) {
-  QWidget* next = from->nextInFocusChain();
-  while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-  return next;
-}
 
 }  // namespace
 
@@ -133,15 +128,16 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       QCOMPARE(go->text(), QString("Go"));
       QVERIFY(go->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
-      // Tab order: the entry, the two pairs of radio buttons, Go, Cancel.
-      QWidget* order[] = {entry,
-                          Control<QWidget>(d, "1019"),
-                          Control<QWidget>(d, "1020"),
-                          Control<QWidget>(d, "1011"),
-                          Control<QWidget>(d, "1012"),
-                          go,
-                          Control<QWidget>(d, "2")};
-      for (size_t i = 0; i + 1 < std::size(order); ++i) QCOMPARE(NextTabStop(order[i]), order[i + 1]);
+      // Tab follows the fields in reading order: the entry, each pair of radio buttons on its
+      // checked one (the arrows move within the pair), then Go and Cancel.
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QCOMPARE(TabWalk(entry, 5), (QList<QWidget*>{Control<QWidget>(d, "1019"), Control<QWidget>(d, "1012"), go,
+                                                  Control<QWidget>(d, "2"), entry}));
+      Control<QWidget>(d, "1019")->setFocus();
+      QTest::keyClick(Control<QWidget>(d, "1019"), Qt::Key_Right);
+      QVERIFY(Control<QRadioButton>(d, "1020")->isChecked());
+      QCOMPARE(TabWalk(entry, 2), (QList<QWidget*>{Control<QWidget>(d, "1020"), Control<QWidget>(d, "1012")}));
+      Click(d, "1019");
       Click(d, "1020");
       Click(d, "1011");
       Click(d, "2");
@@ -240,10 +236,12 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       QVERIFY(Control<QRadioButton>(d, "1019")->isChecked());
       QVERIFY(Control<QPushButton>(d, "1010")->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
-      // Tab order is the template's: Go, Cancel, the text, then each group's buttons.
-      const char* order[] = {"1010", "2", "1013", "1014", "1015", "1016", "1017", "1018", "1019", "1020"};
-      for (size_t i = 0; i + 1 < std::size(order); ++i)
-        QCOMPARE(NextTabStop(Control<QWidget>(d, order[i])), Control<QWidget>(d, order[i + 1]));
+      // Tab follows the fields in reading order: the text, each group on its checked button
+      // from left to right, then Go and Cancel.
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QList<QWidget*> order;
+      for (const char* id : {"1014", "1018", "1019", "1010", "2", "1013"}) order << Control<QWidget>(d, id);
+      QCOMPARE(TabWalk(text, 6), order);
       // Ascii, Up, Code: no match upwards from the Code view's top.
       Enter(d, "1013", QString::fromLatin1("\xde\xad"));
       Click(d, "1015");

@@ -21,6 +21,7 @@ using corvedit::testing::Click;
 using corvedit::testing::Control;
 using corvedit::testing::DriveModal;
 using corvedit::testing::Retype;
+using corvedit::testing::TabWalk;
 using corvedit::testing::ShownMessage;
 
 namespace {
@@ -29,17 +30,6 @@ QStringList Items(QComboBox* list) {
   QStringList items;
   for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
   return items;
-}
-
-// Where Tab goes from each widget, as far as `count` steps.
-QList<QWidget*> TabWalk(QWidget* from, int count) {
-  QList<QWidget*> walk;
-  from->setFocus();
-  for (int i = 0; i < count; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    walk << QApplication::focusWidget();
-  }
-  return walk;
 }
 
 }  // namespace
