@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/host.h"
@@ -49,9 +50,12 @@ std::string RomFileNameOf(const std::string& romPath);
 int CloseCurrentProject(Session& s);
 
 // Command 101. `clearLabels` is false only for the New Project that Open Project runs after
-// the project's ROM could not be found, which keeps the labels just read.
-int NewProject(Session& s, bool clearLabels = true);
-int OpenProject(Session& s);
+// the project's ROM could not be found, which keeps the labels just read. `romPath`, when
+// given, stands in place of the file the dialog would ask for (a file named on the command
+// line or dropped on the frame).
+int NewProject(Session& s, bool clearLabels = true, const std::optional<std::string>& romPath = std::nullopt);
+// Command 102; `projectPath` as `romPath` above.
+int OpenProject(Session& s, const std::optional<std::string>& projectPath = std::nullopt);
 int SaveProject(Session& s);
 // Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
 int ConfirmSaveProject(Session& s);
