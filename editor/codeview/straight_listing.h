@@ -5,9 +5,10 @@
 //
 // The nearest note before an offset counts only within the offset's bank and at most
 // kStraightReach bytes back. A bank of the standard mappings holds at most 64 KiB of the image
-// (32 KiB in LoROM), so a walk costs at most 65,536 instruction steps, well under a
-// millisecond; the reach bounds the walk as well under a mapping plug-in whose banks are
-// larger.
+// (32 KiB in LoROM), so a walk costs at most 65,536 instruction steps, about 0.7 ms (see
+// bench/bench_straight_listing.cpp), once per jump; the reach bounds the walk as well under a
+// mapping plug-in whose banks are larger. A note further back says little about the widths
+// at the target anyway: the code between has run through routines of its own.
 #pragma once
 
 #include <cstdint>
