@@ -81,7 +81,8 @@ int32_t NearInstructionsBack(const Rom& rom, uint32_t top, int lines, Widths wid
     StartsBefore starts(top, lines);
     WalkStraight(rom, start, widths, top, [&](uint32_t offset, Widths at) { return starts.Visit(offset, at); });
     if (!starts.Reached()) continue;
-    // Fewer starts than lines only where the stretch begins at offset 0.
+    // Fewer starts than lines where the stretch begins at offset 0, or where only a start
+    // close to the top falls into step: as many lines as there are.
     return static_cast<int32_t>(starts.Count() < lines ? start : starts.Oldest().offset);
   }
   return std::max<int32_t>(0, static_cast<int32_t>(top) - lines);
