@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a user gets: every file in its
-# place, the installed programs finding their library, `corvo --help` from the installed
-# copy, a program compiled against the installed corvo.h with `pkg-config --cflags --libs
-# corvo`, and the desktop entry, AppStream metainfo and manual pages valid.
+# place, the installed programs finding their library, `corvo --help` and `corvedit --help`
+# from the installed copies, a program compiled against the installed corvo.h with
+# `pkg-config --cflags --libs corvo`, the desktop entry, AppStream metainfo, MIME type and
+# manual pages valid.
 #
 #   check_install.sh BUILD_DIR BINDIR LIBDIR DATADIR MANDIR INCLUDEDIR APP_ID VERSION [EXTRA_CXXFLAGS]
 set -euo pipefail
@@ -17,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in "$bindir/corvo" "$bindir/corvedit" "$libdir/corvedit/corvedit" "$libdir/libcorvo.so" \
     "$libdir/libcorvo.so.0" "$libdir/libcorvo.so.$version" "$includedir/corvo.h" "$libdir/pkgconfig/corvo.pc" \
-    "$datadir/applications/$app.desktop" "$datadir/metainfo/$app.metainfo.xml" \
+    "$datadir/applications/$app.desktop" "$datadir/metainfo/$app.metainfo.xml" "$datadir/mime/packages/$app.xml" \
     "$datadir/icons/hicolor/scalable/apps/$app.svg" "$mandir/man1/corvo.1.gz" "$mandir/man1/corvedit.1.gz"; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
@@ -46,6 +47,12 @@ mkdir "$work"
 (cd "$work" && "$prefix/$bindir/corvo" --help >help.txt) || fail "the installed corvo --help failed"
 grep -q '^Usage: corvo \[OPTIONS\] SUBCOMMAND' "$work/help.txt" || fail "unexpected help: $(head -3 "$work/help.txt")"
 [ "$("$prefix/$bindir/corvo" --version)" = "corvo $version" ] || fail "corvo --version is not $version"
+# corvedit answers --help and --version without a display.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/$bindir/corvedit" --help >corvedit-help.txt) ||
+  fail "the installed corvedit --help failed"
+grep -q '^Usage: corvedit \[OPTIONS\] \[FILE\]' "$work/corvedit-help.txt" || fail "unexpected corvedit help"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/$bindir/corvedit" --version)" = "corvedit $version" ] ||
+  fail "corvedit --version is not $version"
 
 # A program built against the installed header and library, found through pkg-config.
 cat >"$work/hello.cpp" <<'PROGRAM'
@@ -76,8 +83,20 @@ appstreamcli validate --no-net --pedantic "$prefix/$datadir/metainfo/$app.metain
   fail "appstreamcli refuses the metainfo: $(appstreamcli validate --no-net "$prefix/$datadir/metainfo/$app.metainfo.xml")"
 grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/$app.metainfo.xml" || fail "the metainfo's release is not $version"
 desktop-file-validate "$prefix/$datadir/applications/$app.desktop" || fail "desktop-file-validate refuses the desktop entry"
+grep -qx 'Exec=corvedit %f' "$prefix/$datadir/applications/$app.desktop" || fail "the desktop entry does not pass the file"
+grep -qx 'MimeType=application/vnd.nintendo.snes.rom;application/x-corvedit-project;' \
+  "$prefix/$datadir/applications/$app.desktop" || fail "the desktop entry does not declare the ROM and project types"
+# The MIME database built from the installed package alone knows the project file by its name
+# and by its first bytes.
+mime="$prefix/$datadir/mime"
+# (With the prefix as the data folders it has no note to make about the search path.)
+errors="$(XDG_DATA_DIRS="$prefix/$datadir" XDG_DATA_HOME="$prefix/$datadir" update-mime-database "$mime" 2>&1)" ||
+  fail "update-mime-database refuses $app.xml: $errors"
+[ -z "$errors" ] || fail "update-mime-database: $errors"
+grep -q ':application/x-corvedit-project:\*\.cvj$' "$mime/globs2" || fail "the MIME database has no *.cvj glob"
+grep -q 'application/x-corvedit-project' "$mime/magic" || fail "the MIME database has no magic for the project file"
 for page in corvo corvedit; do
   warnings="$(zcat "$prefix/$mandir/man1/$page.1.gz" | groff -man -ww -z 2>&1)"
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
-echo "check_install: installed into a temporary prefix; corvo runs, hello.cpp builds and runs, metadata valid"
+echo "check_install: installed into a temporary prefix; corvo and corvedit run, hello.cpp builds and runs, metadata valid"

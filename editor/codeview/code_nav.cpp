@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "codeview/code_geometry.h"
+#include "codeview/straight_listing.h"
 #include "common/numbers.h"
 #include "corvo.h"
 #include "model/control_flow.h"
@@ -31,9 +32,10 @@ void PushCall(CodeView& view, int32_t top) {
   if (view.CallWidths->Push((a ? 1 : 0) | (x ? 2 : 0)) == -1) view.CallTrace->Pop();
 }
 
-// The top line of the last call, -1 for an empty trace; the widths it was listed with become
-// current again (an entry recorded without them leaves the widths alone).
-int PopCall(CodeView& view) {
+// The top line of the last call, -1 for an empty trace. The caller is listed as a jump there
+// lands; without a width note before it, with the widths it was listed with before the call
+// (an entry recorded without them leaves the widths alone).
+int PopCall(CodeView& view, const Rom& rom) {
   const int top = view.CallTrace ? view.CallTrace->Pop() : -1;
   if (top == -1) return -1;
   const int widths = view.CallWidths ? view.CallWidths->Pop() : -1;
@@ -41,6 +43,7 @@ int PopCall(CodeView& view) {
     set_aflag(widths & 1);
     set_xflag((widths & 2) >> 1);
   }
+  LandWidths(rom, static_cast<uint32_t>(top));
   return top;
 }
 
@@ -61,6 +64,25 @@ void StepCodeUp(CodeView& view, const Rom& rom) {
     }
   }
   view.CodeTop -= 5;
+}
+
+// The SB_PAGEUP step: the lines the history holds, then instruction starts decoded back from
+// where the history ran out, so that the top is never left inside an instruction.
+void PageCodeUp(CodeView& view, const Rom& rom) {
+  int lines = view.VisibleLines;
+  for (; lines > 0; --lines) {
+    const int length = PopStep(view);
+    if (length < 0) break;
+    view.CodeTop -= length;
+  }
+  if (lines <= 0 || view.CodeTop <= 0) return;
+  const LinesBack back =
+      InstructionsBack(rom, static_cast<uint32_t>(view.CodeTop), lines, Widths{get_aflag(), get_xflag()});
+  view.CodeTop = back.offset;
+  if (back.widths) {
+    set_aflag(back.widths->a);
+    set_xflag(back.widths->x);
+  }
 }
 
 CodeUpdate ClampAndRefresh(CodeView& view, const Rom& rom) {
@@ -108,9 +130,15 @@ int ClampCodeTop(CodeView& view, const Rom& rom) {
   if (view.CodeTop < 0) view.CodeTop = 0;
   const uint32_t limit = CodeTopLimit(view, rom);
   if (static_cast<uint32_t>(view.CodeTop) > limit) view.CodeTop = static_cast<int32_t>(limit);
+  return CodeThumb(view, rom);
+}
+
+int CodeThumb(const CodeView& view, const Rom& rom) {
+  const uint32_t limit = CodeTopLimit(view, rom);
   // A tiny image has nowhere to scroll: the thumb stays at the top.
-  if (limit == 0) return 0;
-  return static_cast<int>(uint64_t{static_cast<uint32_t>(view.CodeTop)} * 100 / limit);
+  if (limit == 0 || view.CodeTop < 0) return 0;
+  const uint64_t top = std::min(static_cast<uint32_t>(view.CodeTop), limit);
+  return static_cast<int>(top * 100 / limit);
 }
 
 void StepCodeDown(CodeView& view, const Rom& rom) {
@@ -129,11 +157,7 @@ CodeUpdate ScrollCode(CodeView& view, const Rom& rom, ScrollRequest request, int
       StepCodeDown(view, rom);
       break;
     case ScrollRequest::PageUp:
-      // No guessing here: an empty history moves one byte per line.
-      for (int i = 0; i < view.VisibleLines; ++i) {
-        const int length = PopStep(view);
-        view.CodeTop -= length >= 0 ? length : 1;
-      }
+      PageCodeUp(view, rom);
       break;
     case ScrollRequest::PageDown:
       for (int i = 0; i < view.VisibleLines; ++i) StepCodeDown(view, rom);
@@ -208,7 +232,7 @@ bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int
   if (!row || !row->view) return false;
 
   if (returns) {
-    const int back = PopCall(view);
+    const int back = PopCall(view, rom);
     if (back != -1) view.CodeTop = back;
     ClearSteps(view);
     return false;
@@ -221,7 +245,10 @@ bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int
     x = *asked;
   }
   const std::optional<int64_t> target = FlowTarget(rom, offset, *row, x);
-  if (target) view.CodeTop = static_cast<int32_t>(*target);
+  if (target) {
+    view.CodeTop = static_cast<int32_t>(*target);
+    LandWidths(rom, static_cast<uint32_t>(*target));
+  }
   if (view.CodeTop != old) ClearSteps(view);
   return target.has_value();
 }
@@ -248,7 +275,7 @@ CodeUpdate FollowSelectedLine(CodeView& view, const Rom& rom, Host& host, int as
 }
 
 CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom) {
-  const int back = PopCall(view);
+  const int back = PopCall(view, rom);
   if (back != -1) view.CodeTop = back;
   ClearSteps(view);
   return ClampAndRefresh(view, rom);
@@ -328,12 +355,16 @@ bool RightClickFollow(CodeView& view, const Rom& rom, Host& host, int x, int y, 
   return true;
 }
 
-int CodeViewGoTo(CodeView& view, const Rom& rom, uint32_t offset, ShownWidths* shown) {
+int CodeViewGoTo(CodeView& view, const Rom& rom, uint32_t offset, CodeUpdate* update) {
   if (offset >= ImageSize(rom)) return -1;
   view.CodeTop = static_cast<int32_t>(offset);
   ClearSteps(view);
+  LandWidths(rom, offset);
   const ShownWidths widths = RefreshCodeLines(view, rom);
-  if (shown) *shown = widths;
+  if (update) {
+    update->widths = widths;
+    update->thumb = CodeThumb(view, rom);
+  }
   return 0;
 }
 

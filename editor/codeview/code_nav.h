@@ -41,6 +41,10 @@ ShownWidths RefreshCodeLines(CodeView& view, const Rom& rom);
 // Keeps CodeTop in 0 .. CodeTopLimit and returns the thumb position for it.
 int ClampCodeTop(CodeView& view, const Rom& rom);
 
+// The thumb position (0..100) for CodeTop; a top past CodeTopLimit (a go-to may put it there)
+// has the thumb at the bottom.
+int CodeThumb(const CodeView& view, const Rom& rom);
+
 // The SB_LINEDOWN step: CodeTop past the top instruction, its length pushed on StepHistory
 // so that a line up returns exactly. No clamp, no refresh.
 void StepCodeDown(CodeView& view, const Rom& rom);
@@ -65,20 +69,22 @@ int LineOpcode(const CodeView& view, const Rom& rom, int line);
 // 1 the current CodeTop is first pushed on CallTrace (except for RTS and RTL). The indexed
 // indirect jumps ask for X through the host; Cancel stops with the view unchanged. Operands
 // and pointers outside the image leave the view where it is. Does not clamp or refresh.
-// A return (RTS, RTL) goes back to the last CodeTop on CallTrace with the widths that top
-// line was listed with. True when the view went to a target the instruction names (not for
-// a return).
+// The target is listed as a jump lands (LandWidths). A return (RTS, RTL) goes back to the
+// last CodeTop on CallTrace, listed as a jump lands there or, without a width note before it,
+// with the widths that top line was listed with. True when the view went to a target the
+// instruction names (not for a return).
 bool FollowLine(CodeView& view, const Rom& rom, Host& host, uint32_t offset, int asSubroutine);
 
 // FollowLine on listing line `line`; when the target is taken, aflag and xflag become the
-// widths the line was decoded with, so that the refresh lists the target with them.
+// widths the line was decoded with (those the processor jumps with), so that the refresh lists
+// the target with them; a width note at the target still wins.
 bool FollowListingLine(CodeView& view, const Rom& rom, Host& host, int line, int asSubroutine);
 
 // Commands 117 and 118: FollowListingLine on the selected line, then clamp and refresh.
 CodeUpdate FollowSelectedLine(CodeView& view, const Rom& rom, Host& host, int asSubroutine);
 
-// Command 119: back to the CodeTop last pushed on CallTrace, if any, with the widths it was
-// listed with.
+// Command 119: back to the CodeTop last pushed on CallTrace, if any, listed as FollowLine
+// lists a return.
 CodeUpdate ReturnFromSubroutine(CodeView& view, const Rom& rom);
 
 // Command 120: empties CallTrace; nothing is redrawn.
@@ -118,8 +124,9 @@ bool SelectCodeField(CodeView& view, const Rom& rom, int x, int y);
 // subroutine for the JSR forms. Nothing happens (false) elsewhere.
 bool RightClickFollow(CodeView& view, const Rom& rom, Host& host, int x, int y, CodeUpdate* update);
 
-// Shows file offset `offset` at the top without clamping. -1 (nothing changed) when the
-// offset is not below RomSize, else 0.
-int CodeViewGoTo(CodeView& view, const Rom& rom, uint32_t offset, ShownWidths* shown = nullptr);
+// Shows file offset `offset` at the top without clamping, listed with the widths a jump lands
+// with (LandWidths); `update` receives the widths shown and the thumb for the new top. -1
+// (nothing changed) when the offset is not below RomSize, else 0.
+int CodeViewGoTo(CodeView& view, const Rom& rom, uint32_t offset, CodeUpdate* update = nullptr);
 
 }  // namespace corvedit

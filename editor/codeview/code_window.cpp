@@ -20,6 +20,7 @@
 #include "common/host.h"
 #include "model/command_table.h"
 #include "widgets/command_actions.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/listing_font.h"
 #include "widgets/scroll_input.h"
 
@@ -47,7 +48,6 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   // The smallest page: the thumb keeps its least length, as on a bar of 101 positions
   // without a page, so that there is trough to click above and below it at every position.
   m_scrollBar->setPageStep(1);
-  m_scrollBar->setValue(0);
 
   m_editor = new LineEditor(m_code, m_rom, this);
   m_editor->hide();
@@ -79,6 +79,10 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   m_code.EditColumn = kColumnNone;
   m_code.VisibleLines = kCreationHeight / kCodeLineHeight;
   ShowWidths(RefreshCodeLines(m_code, m_rom));
+  // The thumb shows where the listing is, also after a search moved it while the view was
+  // closed.
+  m_thumb = CodeThumb(m_code, m_rom);
+  m_scrollBar->setValue(m_thumb);
   resize(600, kCreationHeight);
   // The keys scroll the listing as soon as the window is active.
   setFocus();
@@ -172,16 +176,21 @@ void CodeWindow::HandleCommand(Command command) {
   }
 }
 
+void CodeWindow::FunctionKeyDown(Command key) {
+  if (!isActiveWindow() || focusWidget() == m_editor) return;
+  HandleCommand(FunctionKeyCommand(key));
+}
+
 int CodeWindow::GoTo(uint32_t offset) {
-  ShownWidths widths;
-  if (CodeViewGoTo(m_code, m_rom, offset, &widths) != 0) return -1;
+  CodeUpdate update;
+  if (CodeViewGoTo(m_code, m_rom, offset, &update) != 0) return -1;
   // The go-to and the searches run while another window is active (the frame, a dialog's
   // owner): focusing alone would leave the view behind it, so it comes forward first, and
   // the keyboard goes to the editor where it shows.
   raise();
   activateWindow();
   setFocus();
-  ShowLines(widths);
+  Show(update);
   if (m_editor->isVisible()) m_editor->setFocus();
   return 0;
 }
@@ -238,7 +247,7 @@ void CodeWindow::OnScrollValueChanged(int value) {
 
 void CodeWindow::OnEnter(const QString& text) {
   ShownWidths widths;
-  switch (EnterLineEditor(m_code, m_rom, text.toLatin1().toStdString(), &widths)) {
+  switch (EnterLineEditor(m_code, m_rom, ToWindows1252(text), &widths)) {
     case CommitResult::Refused:
       m_host.Beep();
       return;
@@ -264,7 +273,7 @@ void CodeWindow::RefillLineEditor() {
     HideLineEditor();
     return;
   }
-  m_editor->setText(QString::fromLatin1(placement.text));
+  m_editor->setText(FromWindows1252(placement.text));
   m_editor->selectAll();
   m_editor->setGeometry(placement.x, placement.y, placement.width, placement.height);
   m_editor->UpdateTextColour();
@@ -335,7 +344,8 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
         x = (x / kCodeTabWidth + 1) * kCodeTabWidth;
         continue;
       }
-      if (c != ' ') painter.drawText(x, y, QString(QChar(c)));
+      // The listing's text is Windows-1252, as the label names typed into it.
+      if (c != ' ') painter.drawText(x, y, FromWindows1252(std::string(1, static_cast<char>(c))));
       x += kCodeCharWidth;
     }
   }

@@ -41,6 +41,11 @@ class CodeWindow : public QWidget {
   // them; other commands are ignored.
   void HandleCommand(Command command);
 
+  // The key-down of F2, F3 or F4 (commands 125 to 127, which reach the frame from every
+  // window): with this window active and its line editor without the keyboard, the command
+  // the key stands for, on the selected line. In the line editor the key acts on its release.
+  void FunctionKeyDown(Command key);
+
   // Shows file offset `offset` at the top (the go-to and the search), raises and activates
   // the window and gives it the keyboard: 0, or -1 when the offset is not below RomSize and
   // nothing changed.

@@ -54,6 +54,8 @@ void FlagStatusDialog::CreateWidgets(bool a8, bool x8) {
   xGroup->addButton(m_x16);
   (a8 ? m_a8 : m_a16)->setChecked(true);
   (x8 ? m_x8 : m_x16)->setChecked(true);
+  TabToCheckedButton(aGroup);
+  TabToCheckedButton(xGroup);
 }
 
 void FlagStatusDialog::ConnectWidgets() {

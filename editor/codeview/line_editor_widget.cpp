@@ -7,6 +7,7 @@
 #include "model/code_state.h"
 #include "model/command_table.h"
 #include "widgets/control_ids.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/listing_font.h"
 
 namespace corvedit {
@@ -16,11 +17,13 @@ LineEditor::LineEditor(const CodeView& view, const Rom& rom, QWidget* parent)
   setObjectName(ControlName(Control::LineEditor));
   setFont(ListingFont());
   setGeometry(0, 0, 0, 0);
+  // Label names and instructions are Windows-1252 text, as every field of the program.
+  setValidator(new Windows1252Validator(this));
   connect(this, &QLineEdit::textChanged, this, &LineEditor::UpdateTextColour);
 }
 
 void LineEditor::UpdateTextColour() {
-  const bool fault = LineEditorRefuses(m_view, m_rom, text().toLatin1().toStdString());
+  const bool fault = LineEditorRefuses(m_view, m_rom, ToWindows1252(text()));
   QPalette colours = palette();
   colours.setColor(QPalette::Text, fault ? QColor(255, 0, 0) : QColor(0, 0, 0));
   setPalette(colours);
@@ -115,13 +118,13 @@ void LineEditor::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat()) {
     switch (event->key()) {
       case Qt::Key_F2:
-        emit commandKeyReleased(Command::FollowJump);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F2Down));
         break;
       case Qt::Key_F3:
-        emit commandKeyReleased(Command::FollowSubroutine);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F3Down));
         break;
       case Qt::Key_F4:
-        emit commandKeyReleased(Command::ReturnFromSubroutine);
+        emit commandKeyReleased(FunctionKeyCommand(Command::F4Down));
         break;
       default:
         break;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dump/dump_action.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
@@ -29,6 +30,11 @@ DumpDialog::DumpDialog(const Rom& rom, Host& host, QWidget* owner) : QDialog(own
   dump->setDefault(true);
   auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(8, 55, 50, 14), this);
   FixDialogSize(this, DialogUnits(0, 0, 131, 74).size());
+  // Tab: the fields in reading order, then the buttons from left to right.
+  setTabOrder(m_start, m_count);
+  setTabOrder(m_count, m_follow);
+  setTabOrder(m_follow, cancel);
+  setTabOrder(cancel, dump);
   m_start->setFocus();
 
   connect(dump, &QPushButton::clicked, this, &DumpDialog::OnDump);
@@ -36,7 +42,7 @@ DumpDialog::DumpDialog(const Rom& rom, Host& host, QWidget* owner) : QDialog(own
 }
 
 void DumpDialog::OnDump() {
-  if (DumpFromDialog(m_rom, m_host, m_start->text().toLatin1().toStdString(), m_count->text().toLatin1().toStdString(),
+  if (DumpFromDialog(m_rom, m_host, ToWindows1252(m_start->text()), ToWindows1252(m_count->text()),
                      m_follow->isChecked()))
     accept();
 }

@@ -34,8 +34,8 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
   ApplyDialogGrey(this);
   setFont(DialogFont());
 
-  // The controls in the template's order, which is also the tab order; the group boxes
-  // come before the buttons drawn on them.
+  // The controls in the template's order; the group boxes come before the buttons drawn on
+  // them.
   auto* go = DialogButton("Go", Control::Go, DialogUnits(162, 7, 40, 15), this);
   go->setDefault(true);
   auto* cancel = DialogButton("Cancel", Control::Cancel, DialogUnits(162, 27, 40, 15), this);
@@ -55,11 +55,11 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
   // Group boxes are drawn first, so the buttons placed on them stay clickable.
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->lower();
 
-  Group(m_hex, m_ascii, m_asm, this);
-  Group(m_up, m_down, nullptr, this);
-  Group(m_data, m_code, nullptr, this);
-  setTabOrder(go, cancel);
-  setTabOrder(cancel, m_text);
+  // Tab: the fields in reading order (each group one stop, on its checked button), then the
+  // buttons.
+  for (QButtonGroup* group : {Group(m_hex, m_ascii, m_asm, this), Group(m_up, m_down, nullptr, this),
+                              Group(m_data, m_code, nullptr, this)})
+    TabToCheckedButton(group);
   setTabOrder(m_text, m_hex);
   setTabOrder(m_hex, m_ascii);
   setTabOrder(m_ascii, m_asm);
@@ -67,9 +67,12 @@ FindDialog::FindDialog(AppState& app, ViewNavigator& views, Host& host, QWidget*
   setTabOrder(m_up, m_down);
   setTabOrder(m_down, m_data);
   setTabOrder(m_data, m_code);
+  setTabOrder(m_code, go);
+  setTabOrder(go, cancel);
 
   const FindState& find = m_app.find;
-  m_hex->setChecked(true);
+  (find.FindPatternType == FindType::Ascii ? m_ascii : find.FindPatternType == FindType::Asm ? m_asm : m_hex)
+      ->setChecked(true);
   (find.FindDirectionDown == 1 ? m_down : m_up)->setChecked(true);
   (find.FindViewData == 1 ? m_data : m_code)->setChecked(true);
   m_text->setText(FromWindows1252(find.FindText));

@@ -1,5 +1,5 @@
 // "Find": the text, its type (Hex, Ascii, ASM), the direction and the view to search in.
-// It opens with the last text, direction and view, and always with "Hex".
+// It opens with the last text, type, direction and view.
 #pragma once
 
 #include <QDialog>

@@ -13,8 +13,8 @@
 
 namespace corvedit {
 
-GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
-    : QDialog(owner), m_views(views), m_host(host) {
+GotoDialog::GotoDialog(const AppState& app, ViewNavigator& views, Host& host, QWidget* owner)
+    : QDialog(owner), m_app(app), m_views(views), m_host(host) {
   setWindowTitle(QStringLiteral("Goto"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
@@ -22,7 +22,8 @@ GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
   ApplyDialogGrey(this);
   setFont(DialogFont());
 
-  // The controls in the template's order, which is also the tab order.
+  // The controls in the template's order, which is also the tab order: the fields in reading
+  // order, then the buttons.
   DialogStatic("Address/Label", DialogUnits(5, 10, 60, 15), this);
   m_entry = DialogEdit(Control::GotoEntry, kGotoTextMax, DialogUnits(57, 10, 105, 10), this);
   DialogStatic("In:", DialogUnits(5, 26, 18, 8), this);
@@ -41,6 +42,8 @@ GotoDialog::GotoDialog(ViewNavigator& views, Host& host, QWidget* owner)
   auto* type = new QButtonGroup(this);
   type->addButton(m_pc);
   type->addButton(m_snes);
+  TabToCheckedButton(view);
+  TabToCheckedButton(type);
   setTabOrder(m_entry, m_data);
   setTabOrder(m_data, m_code);
   setTabOrder(m_code, m_pc);
@@ -60,7 +63,7 @@ void GotoDialog::Go() {
   request.text = ToWindows1252(m_entry->text());
   request.data = m_data->isChecked();
   request.snes = m_snes->isChecked();
-  if (GotoGo(m_views, m_host, request)) accept();
+  if (GotoGo(m_app, m_views, m_host, request)) accept();
 }
 
 }  // namespace corvedit

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/hex_value.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
@@ -22,7 +23,7 @@ void HexValueDialog::CreateWidgets(const std::string& title, int maxDigits) {
   ApplyDialogGrey(this);
 
   // The prompt's controls by id: edit 101 above, "Cancel" (2) on the left and the
-  // default "OK" (1) on the right; tab order edit, OK, Cancel.
+  // default "OK" (1) on the right; Tab in reading order: edit, Cancel, OK.
   m_edit = new QLineEdit(this);
   m_edit->setObjectName(ControlName(Control::HexValue));
   m_edit->setMaxLength(maxDigits);
@@ -39,8 +40,8 @@ void HexValueDialog::CreateWidgets(const std::string& title, int maxDigits) {
   layout->addWidget(m_edit);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  setTabOrder(m_edit, m_ok);
-  setTabOrder(m_ok, m_cancel);
+  setTabOrder(m_edit, m_cancel);
+  setTabOrder(m_cancel, m_ok);
 }
 
 void HexValueDialog::ConnectWidgets() {
@@ -49,7 +50,7 @@ void HexValueDialog::ConnectWidgets() {
 }
 
 void HexValueDialog::accept() {
-  switch (CheckHexInput(m_edit->text().toStdString(), &m_value)) {
+  switch (CheckHexInput(ToWindows1252(m_edit->text()), &m_value)) {
     case HexInput::Ignore:
       return;
     case HexInput::Invalid:

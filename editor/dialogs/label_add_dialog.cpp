@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "labels/label_rules.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
@@ -42,14 +43,16 @@ AddLabelDialog::AddLabelDialog(Host& host, EditHistory& history, QWidget* owner)
   DialogStatic("ADDRESS", DialogUnits(5, 5, 50, 15), this, Qt::AlignHCenter);
   DialogStatic("LABEL NAME", DialogUnits(5, 20, 50, 15), this, Qt::AlignHCenter);
   m_name = DialogEdit(Control::LabelName, kLabelNameChars, DialogUnits(60, 20, 60, 15), this);
+  m_name->setValidator(new Windows1252Validator(m_name));
   m_long->setChecked(true);
   // The kind is clicked, not reached with Tab.
   for (QWidget* radio : {m_directPage, m_absolute, m_long}) radio->setFocusPolicy(Qt::ClickFocus);
   FixDialogSize(this, DialogUnits(0, 0, 195, 59).size());
 
-  setTabOrder(m_address, add);
+  // The fields in reading order, then the buttons.
+  setTabOrder(m_address, m_name);
+  setTabOrder(m_name, add);
   setTabOrder(add, cancel);
-  setTabOrder(cancel, m_name);
   m_address->setFocus();
 
   connect(add, &QPushButton::clicked, this, &AddLabelDialog::OnAdd);
@@ -60,8 +63,7 @@ void AddLabelDialog::OnAdd() {
   const LabelKind kind = m_long->isChecked()       ? LabelKind::Long
                          : m_absolute->isChecked() ? LabelKind::Absolute
                                                    : LabelKind::DirectPage;
-  if (AddLabelFromDialog(m_host, m_history, m_address->text().toLatin1().toStdString(),
-                         m_name->text().toLatin1().toStdString(), kind))
+  if (AddLabelFromDialog(m_host, m_history, ToWindows1252(m_address->text()), ToWindows1252(m_name->text()), kind))
     accept();
 }
 

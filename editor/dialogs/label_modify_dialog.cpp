@@ -1,6 +1,7 @@
 #include "dialogs/label_modify_dialog.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "labels/label_rules.h"
+#include "widgets/cp1252_text.h"
 #include "widgets/dialog_style.h"
 
 namespace corvedit {
@@ -57,9 +59,15 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, EditHistory& history, QWidget* 
   m_addressLimit = new LabelFieldLimit(kLabelAddressChars, m_address);
   m_address->setValidator(m_addressLimit);
   FixDialogSize(this, DialogUnits(0, 0, 197, 66).size());
+  // None of the buttons is the default, so that Enter in the list or the field presses none.
+  for (QPushButton* button : {modify, destroy, cancel}) button->setAutoDefault(false);
+  // The fields in reading order, then the buttons.
+  setTabOrder(m_list, m_address);
+  setTabOrder(m_address, modify);
+  setTabOrder(modify, destroy);
+  setTabOrder(destroy, cancel);
 
   FillList();
-  ShowSelectedValue();
   m_list->setFocus();
 
   // Every choice of the user shows the value, also of the name already selected; filling
@@ -70,14 +78,18 @@ ModifyLabelDialog::ModifyLabelDialog(Host& host, EditHistory& history, QWidget* 
   connect(cancel, &QPushButton::clicked, this, &ModifyLabelDialog::reject);
 }
 
-void ModifyLabelDialog::FillList() {
+void ModifyLabelDialog::FillList(const std::string& name) {
   m_list->clear();
-  for (const std::string& name : LabelListNames()) m_list->addItem(QString::fromLatin1(name.c_str()));
-  m_list->setCurrentIndex(m_list->count() > 0 ? 0 : -1);
+  // Each item keeps the name's own bytes, so that every name is found again as it is.
+  for (const std::string& each : LabelListNames())
+    m_list->addItem(FromWindows1252(each), QByteArray(each.data(), static_cast<qsizetype>(each.size())));
+  const int found = m_list->findData(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+  m_list->setCurrentIndex(found >= 0 ? found : m_list->count() > 0 ? 0 : -1);
+  ShowSelectedValue();
 }
 
 std::string ModifyLabelDialog::SelectedName() const {
-  return m_list->currentIndex() < 0 ? std::string() : m_list->currentText().toLatin1().toStdString();
+  return m_list->currentIndex() < 0 ? std::string() : m_list->currentData().toByteArray().toStdString();
 }
 
 void ModifyLabelDialog::ShowSelectedValue() {
@@ -85,12 +97,29 @@ void ModifyLabelDialog::ShowSelectedValue() {
 }
 
 void ModifyLabelDialog::OnModify() {
-  if (ModifyLabelFromDialog(m_host, m_history, SelectedName(), m_address->text().toLatin1().toStdString())) FillList();
+  const std::string name = SelectedName();
+  if (!ModifyLabelFromDialog(m_host, m_history, name, ToWindows1252(m_address->text()))) return;
+  FillList(name);
+  emit labelsChanged();
 }
 
 void ModifyLabelDialog::OnDestroy() {
-  DestroyLabelFromDialog(m_history, SelectedName());
-  FillList();
+  const std::string name = SelectedName();
+  const std::string next = NameAfterDestroy(LabelListNames(), name);
+  DestroyLabelFromDialog(m_history, name);
+  FillList(next);
+  emit labelsChanged();
+}
+
+void ModifyLabelDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  // Enter presses the button that has the keyboard, as in the program's other dialogs, and
+  // nothing elsewhere.
+  if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+  event->accept();
 }
 
 }  // namespace corvedit

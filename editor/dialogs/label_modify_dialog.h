@@ -1,6 +1,8 @@
 // "Destroy/Modify Label": every label name in a sorted list, the selected label's value, and
 // buttons that give the label a new value or remove it. Both keep the dialog open and fill
-// the list again; the address field keeps its text.
+// the list again, with the label just changed selected (after a destroy, the next one) and
+// its value in the field; labelsChanged tells the open views at once. No button is the
+// default: Enter presses only a button that has the keyboard.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include "model/edit_history.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 
 namespace corvedit {
@@ -26,8 +29,17 @@ class ModifyLabelDialog : public QDialog {
   QComboBox* List() const { return m_list; }
   QLineEdit* AddressEdit() const { return m_address; }
 
+ signals:
+  // A label was modified or destroyed.
+  void labelsChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
-  void FillList();
+  // Fills the list again and selects `name` (the first name when it is not there), showing
+  // its value.
+  void FillList(const std::string& name = std::string());
   void ShowSelectedValue();
   std::string SelectedName() const;
   void OnModify();

@@ -6,31 +6,13 @@
 #include "common/atomic_file.h"
 #include "corvo.h"
 #include "model/control_flow.h"
+#include "model/saved_widths.h"
 #include "model/stacks.h"
 
 namespace corvedit {
-namespace {
-
-// The engine's widths as they were; put back when the dump is done, so the Code view's next
-// refresh starts from where it stood.
-class SavedWidths {
- public:
-  SavedWidths() : m_a(get_aflag()), m_x(get_xflag()) {}
-  ~SavedWidths() {
-    set_aflag(m_a);
-    set_xflag(m_x);
-  }
-  SavedWidths(const SavedWidths&) = delete;
-  SavedWidths& operator=(const SavedWidths&) = delete;
-
- private:
-  int m_a;
-  int m_x;
-};
-
-}  // namespace
 
 DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink& sink, std::string_view lineEnd) {
+  // The Code view's next refresh starts from the widths it left.
   const SavedWidths saved;
   const uint32_t size = ImageSize(rom);
   const unsigned char* image = rom.RomImage.data();

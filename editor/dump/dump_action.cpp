@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/file_filters.h"
 #include "common/numbers.h"
+#include "corvo.h"
 
 namespace corvedit {
 namespace {
@@ -29,6 +30,11 @@ bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, co
   }
   if (ParseDecimal(countText.substr(0, kFieldRead).c_str(), &request.lines) != 0) {
     host.Message(Owner::Dialog, "Invalid characters in # of lines.", "Error");
+    return false;
+  }
+  // A dump from outside the image would write nothing: say so before a file is chosen.
+  if (snes2addr(request.start) >= ImageSize(rom)) {
+    host.Message(Owner::Dialog, "The start address lies outside the ROM image.", "Error");
     return false;
   }
   const std::optional<std::string> chosen = host.SaveFileName(Owner::Dialog, FileKind::Dump, DumpFileFilters(), "");

@@ -19,11 +19,11 @@ inline constexpr int kDumpCountChars = 4;
 // "Text File  (*.txt)" and "All Files (*.*)".
 const std::vector<FileFilter>& DumpFileFilters();
 
-// The button, in order: the start (hex), the count (decimal), the save-file dialog, the
-// dump, the message. Returns true when the dialog closes: after a dump that wrote its file.
-// A bad field, a cancelled file dialog or a file that could not be created or written keeps
-// it open; a failure is shown with the system's reason. A name without an extension gets
-// ".txt".
+// The button, in order: the start (hex), the count (decimal), the start inside the image,
+// the save-file dialog, the dump, the message. Returns true when the dialog closes: after a
+// dump that wrote its file. A bad field, a start outside the image, a cancelled file dialog
+// or a file that could not be created or written keeps it open; a failure is shown with the
+// system's reason. A name without an extension gets ".txt".
 bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
                     bool follow);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
+#include "common/cp1252.h"
 #include "common/numbers.h"
 #include "corvo.h"
 
@@ -46,6 +48,33 @@ void AppendNames(std::vector<std::string>& names, char** table, int count) {
     if (table[i]) names.emplace_back(table[i]);
 }
 
+int LabelCount(LabelKind kind) {
+  switch (kind) {
+    case LabelKind::DirectPage:
+      return get_DPstack();
+    case LabelKind::Absolute:
+      return get_ABstack();
+    case LabelKind::Long:
+      break;
+  }
+  return get_LGstack();
+}
+
+// Adding a name for a value that already has a label of that kind renames that label (the
+// engine's rule): the user is asked first. False when the answer is No.
+bool MayReplace(Host& host, LabelKind kind, uint32_t value, const std::string& name) {
+  const std::optional<std::string> old = LabelWithValue(kind, value);
+  if (!old) return true;
+  const char* kinds[] = {"direct-page", "absolute", "long"};
+  const int digits[] = {2, 4, 6};
+  const int k = static_cast<int>(kind);
+  char address[16];
+  std::snprintf(address, sizeof address, "%0*X", digits[k], static_cast<unsigned>(LabelValueOf(kind, value)));
+  const std::string question = std::string("The ") + kinds[k] + " label \"" + Windows1252ToUtf8(*old) +
+                               "\" already names " + address + ".\nReplace it with \"" + Windows1252ToUtf8(name) + "\"?";
+  return host.Message(Owner::Dialog, question, "Replace Label", Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
+}
+
 }  // namespace
 
 bool AddLabelFromDialog(Host& host, EditHistory& history, const std::string& addressText, const std::string& nameText,
@@ -58,6 +87,17 @@ bool AddLabelFromDialog(Host& host, EditHistory& history, const std::string& add
   }
   uint32_t value = 0;
   if (!ParseAddress(host, address, &value)) return false;
+  // The refusals come before the question, so that nothing is asked about a label that could
+  // not be added anyway.
+  if (LabelCount(kind) >= CORVO_MAX_LABELS) {
+    host.Message(Owner::Dialog, "Label table is full.", "Can't Add Label");
+    return false;
+  }
+  if (LabelNamed(name)) {
+    host.Message(Owner::Dialog, "Duplicate Label Found.", "Can't Add Label");
+    return false;
+  }
+  if (!MayReplace(host, kind, value, name)) return false;
 
   int result = 0;
   ChangeLabels(history, [&] {
@@ -107,6 +147,13 @@ bool ModifyLabelFromDialog(Host& host, EditHistory& history, const std::string& 
   if (!ParseAddress(host, FieldText(addressText, kLabelAddressChars), &value)) return false;
   ChangeLabels(history, [&] { ModifyLabel(selectedName.c_str(), value); });
   return true;
+}
+
+std::string NameAfterDestroy(const std::vector<std::string>& names, const std::string& destroyed) {
+  const auto at = std::find(names.begin(), names.end(), destroyed);
+  if (at == names.end()) return names.empty() ? std::string() : names.front();
+  if (at + 1 != names.end()) return *(at + 1);
+  return at == names.begin() ? std::string() : *(at - 1);
 }
 
 void DestroyLabelFromDialog(EditHistory& history, const std::string& selectedName) {

@@ -8,6 +8,7 @@
 
 #include "common/host.h"
 #include "model/edit_history.h"
+#include "model/label_lookup.h"
 
 namespace corvedit {
 
@@ -16,12 +17,12 @@ namespace corvedit {
 inline constexpr int kLabelAddressChars = 6;
 inline constexpr int kLabelNameChars = 12;
 
-enum class LabelKind { DirectPage, Absolute, Long };
-
-// "ADD": checks the name, then the address, then adds the label of `kind` with as many bits
-// of the address as the kind holds. Every refusal shows its message and leaves the dialog
-// open; returns true when the label was added (one undo step in `history`) and the dialog
-// closes.
+// "ADD": checks the name, then the address, then that the kind's table has room and no label
+// has the name; where the address already has a label of that kind, which the new name would
+// replace, asks first ("Replace Label", Yes or No); then adds the label of `kind` with as many
+// bits of the address as the kind holds. Every refusal and a No leave the dialog open with
+// its contents; returns true when the label was added (one undo step in `history`) and the
+// dialog closes. Names are Windows-1252.
 bool AddLabelFromDialog(Host& host, EditHistory& history, const std::string& addressText, const std::string& name,
                         LabelKind kind);
 
@@ -38,6 +39,10 @@ std::string LabelValueText(const std::string& name);
 // The dialog stays open either way; with nothing selected (an empty name) nothing changes.
 bool ModifyLabelFromDialog(Host& host, EditHistory& history, const std::string& selectedName,
                            const std::string& addressText);
+
+// The name the list selects after `destroyed` was removed from `names` (the list as it was):
+// the one after it, or the one before it when it was the last; empty when none is left.
+std::string NameAfterDestroy(const std::vector<std::string>& names, const std::string& destroyed);
 
 // "OK: Destroy": removes the selected label, without asking; nothing for an empty name.
 void DestroyLabelFromDialog(EditHistory& history, const std::string& selectedName);

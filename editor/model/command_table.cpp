@@ -87,6 +87,19 @@ bool HandledByCodeView(Command command) {
   return info && info->codeView;
 }
 
+Command FunctionKeyCommand(Command key) {
+  switch (key) {
+    case C::F2Down:
+      return C::FollowJump;
+    case C::F3Down:
+      return C::FollowSubroutine;
+    case C::F4Down:
+      return C::ReturnFromSubroutine;
+    default:
+      return key;
+  }
+}
+
 const std::vector<MenuPopup>& MenuLayout() {
   static const std::vector<MenuPopup> layout = [] {
     std::vector<MenuPopup> popups;

@@ -65,6 +65,10 @@ const CommandInfo* FindCommand(Command command);
 // The commands of the table's codeView column: 110 and 117 to 124.
 bool HandledByCodeView(Command command);
 
+// The Go command a function key stands for: F2 (125) Follow Jump, F3 (126) Follow Subroutine,
+// F4 (127) Return from Subroutine; any other command stands for itself.
+Command FunctionKeyCommand(Command key);
+
 // A separator in a layout.
 inline constexpr Command kSeparator = static_cast<Command>(0);
 

@@ -93,13 +93,14 @@ int CloseCurrentProject(Session& s) {
   return 0;
 }
 
-int NewProject(Session& s, bool clearLabels) {
+int NewProject(Session& s, bool clearLabels, const std::optional<std::string>& romPath) {
   if (CloseCurrentProject(s) != 0) return -1;
   ProjectPaths& paths = s.app.project.Paths;
   paths.RomPath.clear();
   paths.ProjectPath.clear();
 
-  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, FileKind::Rom, RomFileFilters(), "");
+  std::optional<std::string> chosen =
+      romPath ? romPath : s.host.OpenFileName(Owner::Frame, FileKind::Rom, RomFileFilters(), "");
   if (!chosen) return 0;
   paths.RomPath = *chosen;
   paths.RomFileName = RomFileNameOf(*chosen);
@@ -116,13 +117,14 @@ int NewProject(Session& s, bool clearLabels) {
   return 0;
 }
 
-int OpenProject(Session& s) {
+int OpenProject(Session& s, const std::optional<std::string>& projectPath) {
   if (CloseCurrentProject(s) != 0) return -1;
   ProjectPaths& paths = s.app.project.Paths;
   paths.RomPath.clear();
   paths.ProjectPath.clear();
 
-  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), "");
+  std::optional<std::string> chosen =
+      projectPath ? projectPath : s.host.OpenFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), "");
   if (!chosen) return 0;
   paths.ProjectPath = *chosen;
 

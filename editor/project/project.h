@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/host.h"
@@ -53,9 +54,12 @@ std::string RomFileNameOf(const std::string& romPath);
 int CloseCurrentProject(Session& s);
 
 // Command 101. `clearLabels` is false only for the New Project that Open Project runs after
-// the project's ROM could not be found, which keeps the labels just read.
-int NewProject(Session& s, bool clearLabels = true);
-int OpenProject(Session& s);
+// the project's ROM could not be found, which keeps the labels just read. `romPath`, when
+// given, stands in place of the file the dialog would ask for (a file named on the command
+// line or dropped on the frame).
+int NewProject(Session& s, bool clearLabels = true, const std::optional<std::string>& romPath = std::nullopt);
+// Command 102; `projectPath` as `romPath` above.
+int OpenProject(Session& s, const std::optional<std::string>& projectPath = std::nullopt);
 // Writes the ROM file when its bytes changed since read or last saved, then the project file
 // when the project has a name; each failure is shown with the system's reason and returns -1.
 int SaveProject(Session& s);

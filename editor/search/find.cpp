@@ -50,6 +50,7 @@ FindPatternResult BuildFindPattern(const std::string& text, FindType type) {
 
 bool FindGo(AppState& app, ViewNavigator& views, Host& host, const FindRequest& request) {
   FindState& find = app.find;
+  find.FindPatternType = request.type;
   find.FindDirectionDown = request.down ? 1 : 0;
   find.FindViewData = request.data ? 1 : 0;
   find.FindText = request.text.substr(0, kFindTextMax);

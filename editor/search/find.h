@@ -12,10 +12,6 @@
 
 namespace corvedit {
 
-// How the text is read: hex digit pairs, the characters themselves, or one instruction.
-// The dialog always opens on Hex.
-enum class FindType { Hex, Ascii, Asm };
-
 // The bytes a text stands for, or the message that refuses it ("Error" is the caption).
 struct FindPatternResult {
   const char* error = nullptr;
@@ -32,7 +28,8 @@ struct FindRequest {
   bool data = true;
 };
 
-// "Go": remembers the direction, the view and the text (also when the text is then refused),
+// "Go": remembers the type, the direction, the view and the text (also when the text is then
+// refused),
 // builds the pattern, opens the chosen view and searches from its current position. Returns
 // false while the dialog stays open: the text is empty, or refused with a message.
 bool FindGo(AppState& app, ViewNavigator& views, Host& host, const FindRequest& request);

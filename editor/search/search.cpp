@@ -85,8 +85,9 @@ std::optional<uint32_t> HorspoolUp(const uint8_t* image, uint32_t first, const u
 
 void Search(AppState& app, ViewNavigator& views, Host& host, Owner owner, ViewKind view, bool down, bool again) {
   const int64_t start = view == ViewKind::Code ? app.code.CodeTop : app.data.DataCaret;
-  const int64_t first = start + (again ? (down ? 1 : -1) : 0);
   const FindState& find = app.find;
+  const int64_t first =
+      SearchStart(start + (again ? (down ? 1 : -1) : 0), down, ImageSize(app.rom), find.FindLength);
   const std::optional<uint32_t> match =
       SearchBytes(app.rom.RomImage.data(), ImageSize(app.rom), find.FindPattern.data(), find.FindLength, first, down);
   if (match) views.ShowOffset(view, *match);
@@ -107,6 +108,11 @@ std::optional<uint32_t> SearchBytes(const uint8_t* image, uint32_t size, const u
     return static_cast<uint32_t>(static_cast<const uint8_t*>(found) - image);
   }
   return down ? HorspoolDown(image, from, size - length, pattern, length) : HorspoolUp(image, from, pattern, length);
+}
+
+int64_t SearchStart(int64_t first, bool down, uint32_t size, uint32_t length) {
+  const int64_t last = int64_t{size} - length;
+  return !down && last >= 0 && first > last ? last : first;
 }
 
 void SearchCode(AppState& app, ViewNavigator& views, Host& host, Owner owner, bool down, bool again) {

@@ -19,8 +19,12 @@ namespace corvedit {
 std::optional<uint32_t> SearchBytes(const uint8_t* image, uint32_t size, const uint8_t* pattern,
                                     uint32_t length, int64_t first, bool down);
 
+// Where a search asked to start at `first` starts: upwards from nearer the end than the
+// pattern is long, at the last position where the pattern fits; otherwise at `first`.
+int64_t SearchStart(int64_t first, bool down, uint32_t size, uint32_t length);
+
 // Searches from CodeTop (SearchCode) or DataCaret (SearchData), one position beyond it when
-// `again`, and shows a match in that view; otherwise "Not found." under "Message", owned by
+// `again` (SearchStart), and shows a match in that view; otherwise "Not found." under "Message", owned by
 // `owner`, and nothing moves.
 void SearchCode(AppState& app, ViewNavigator& views, Host& host, Owner owner, bool down, bool again);
 void SearchData(AppState& app, ViewNavigator& views, Host& host, Owner owner, bool down, bool again);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -18,6 +21,7 @@
 #include "dialogs/label_modify_dialog.h"
 #include "dialogs/rom_info_dialog.h"
 #include "model/command_table.h"
+#include "project/open_from_outside.h"
 #include "search/search.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
@@ -42,6 +46,7 @@ FrameWindow::FrameWindow(AppState& app, Host& host, const std::string& startupDi
   ShowHistoryState();
   setFixedSize(640, 70);
   move(0, 0);
+  setAcceptDrops(true);
 }
 
 FrameWindow::~FrameWindow() {
@@ -167,6 +172,11 @@ void FrameWindow::dispatch(Command command) {
     case Command::AnalyzeWidths:
       AnalyzeWidths();
       break;
+    case Command::F2Down:
+    case Command::F3Down:
+    case Command::F4Down:
+      if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->FunctionKeyDown(command);
+      break;
     case Command::Undo:
     case Command::UndoChange:
       UndoOrRedo(false);
@@ -177,7 +187,7 @@ void FrameWindow::dispatch(Command command) {
       UndoOrRedo(true);
       break;
     default:
-      // Ctrl+X, Ctrl+C and the key-down of F2, F3 and F4 have no handler.
+      // Ctrl+X and Ctrl+C have no handler.
       break;
   }
 }
@@ -245,6 +255,8 @@ void FrameWindow::RunAddLabelDialog() {
 
 void FrameWindow::RunModifyLabelDialog(Command) {
   ModifyLabelDialog dialog(m_host, m_app.rom.History, this);
+  // The listing shows each change while the dialog stays open.
+  connect(&dialog, &ModifyLabelDialog::labelsChanged, this, &FrameWindow::RefreshCodeView);
   dialog.exec();
   RefreshCodeView();
 }
@@ -341,9 +353,36 @@ void FrameWindow::FindAgain() {
 
 void FrameWindow::RunGotoDialog() {
   m_shownView = nullptr;
-  GotoDialog dialog(*this, m_host, this);
+  GotoDialog dialog(m_app, *this, m_host, this);
   dialog.exec();
   ActivateShownView();
+}
+
+void FrameWindow::OpenFile(const std::string& path) { OpenNamedFile(m_session, path); }
+
+namespace {
+
+// The one local file a drag carries, or an empty path.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The drag's source waits for the drop to end: the file is opened, with its questions and
+  // messages, once it has.
+  const std::string file = path.toLocal8Bit().toStdString();
+  QMetaObject::invokeMethod(this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,10 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   QAction* Action(Command command) override;
   void dispatch(Command command);
 
+  // Opens a file named on the command line or dropped on the frame: a project file as Open
+  // Project does, any other file as the ROM of a new project (OpenNamedFile).
+  void OpenFile(const std::string& path);
+
   Session& ProjectSession() { return m_session; }
   QToolBar* Toolbar() const { return m_toolbar; }
   ProjectWindow* Project() const { return m_projectWindow; }
@@ -78,6 +82,9 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void AdoptDataWindow(QWidget* window);
 
   void closeEvent(QCloseEvent* event) override;
+  // One local file dropped on the frame is opened as OpenFile opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildActions();

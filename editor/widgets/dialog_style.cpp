@@ -1,5 +1,7 @@
 #include "widgets/dialog_style.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
@@ -56,6 +58,15 @@ QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignmen
   label->setAlignment(align | Qt::AlignTop);
   label->setGeometry(rect);
   return label;
+}
+
+void TabToCheckedButton(QButtonGroup* group) {
+  const auto rove = [group] {
+    for (QAbstractButton* button : group->buttons())
+      button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  rove();
+  QObject::connect(group, &QButtonGroup::buttonToggled, group, rove);
 }
 
 void FitText(QWidget* control) {

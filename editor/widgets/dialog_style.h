@@ -10,6 +10,7 @@
 
 #include "widgets/control_ids.h"
 
+class QButtonGroup;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,10 @@ QLineEdit* DialogEdit(Control id, int limit, QRect rect, QWidget* dialog);
 QRadioButton* DialogRadio(const char* text, Control id, QRect rect, QWidget* dialog);
 // A static text without an id.
 QLabel* DialogStatic(const char* text, QRect rect, QWidget* dialog, Qt::Alignment align = Qt::AlignLeft);
+
+// Makes a group of radio buttons one Tab stop, on its checked button, as Tab enters a group
+// of radio buttons in the platform's own dialogs; the arrow keys move within the group.
+void TabToCheckedButton(QButtonGroup* group);
 
 // Qt's styles draw wider check marks and radio circles than the templates allowed for: a
 // control whose text would be cut grows to the right.

@@ -588,6 +588,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{{"--hex", "7A7A", "--all"}, 0, "005000 00D000\n005001 00D001\n"},
                       FindCase{{"--hex", "AD5B"}, 0, "00FFFE 01FFFE\n"},
                       FindCase{{"--hex", "AD5B00"}, 1, ""},
+                      // Up from nearer the end than the pattern: from where it last fits.
+                      FindCase{{"--hex", "AD5B", "--from", "FFFF", "--up"}, 0, "00FFFE 01FFFE\n"},
                       FindCase{{"--text", "Hello"}, 0, "002000 00A000\n"},
                       FindCase{{"--text", "hello", "-a"}, 0, "003000 00B000\n"},
                       FindCase{{"--text", "HELLO"}, 1, ""},

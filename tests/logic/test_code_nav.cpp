@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         GuessCase{"ShortOfFiveStopsAtZero", 2, {{1, 0xA9}, {0, 0x22}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CodeViewTest, PageUpWithEmptyHistoryMovesOneBytePerLine) {
-  MakeRom(0x1000, 0x22);  // every instruction 4 bytes long: a guess would move further
+TEST_F(CodeViewTest, PageUpWithEmptyHistoryBacksUpByWholeInstructions) {
+  MakeRom(0x1000, 0x22);  // every instruction 4 bytes long
   Top(0x200);
   ScrollCode(view, rom, ScrollRequest::PageUp);
-  EXPECT_EQ(view.CodeTop, 0x200 - 10);
+  EXPECT_EQ(view.CodeTop, 0x200 - 4 * 10);
 }
 
 TEST_F(CodeViewTest, PageDownThenPageUpReturnsExactly) {

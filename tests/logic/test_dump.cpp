@@ -287,15 +287,17 @@ TEST_F(DumpTest, StartOutsideTheImageWritesNothing) {
   EXPECT_TRUE(result.reachedEnd);
   EXPECT_EQ(result.written, 0u);
 
-  host.fileNames = {File("outside.txt"), File("none.txt")};
-  EXPECT_TRUE(DumpFromDialog(rom, host, "18000", "5", true));
-  EXPECT_TRUE(DumpFromDialog(rom, host, "18000", "0", true));
-  EXPECT_TRUE(fs::exists(File("outside.txt")));
-  EXPECT_EQ(fs::file_size(File("outside.txt")), 0u);
-  EXPECT_EQ(host.messages,
-            std::vector<ShownMessage>(
-                {{Owner::Dialog, "Code dumped: 0 of 5 lines (the end of the ROM image was reached).", "OK", Buttons::Ok},
-                 {Owner::Dialog, "Code dumped.", "OK", Buttons::Ok}}));
+  // The dialog says so before it asks for a file, and stays open for another start.
+  EXPECT_FALSE(DumpFromDialog(rom, host, "18000", "5", true));
+  EXPECT_FALSE(DumpFromDialog(rom, host, "18000", "0", true));
+  EXPECT_TRUE(host.fileDialogs.empty());
+  const ShownMessage outside{Owner::Dialog, "The start address lies outside the ROM image.", "Error", Buttons::Ok};
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>({outside, outside}));
+  // The last byte of the image is a start like any other.
+  host.messages.clear();
+  host.fileNames = {File("last.txt")};
+  EXPECT_TRUE(DumpFromDialog(rom, host, "80FF", "1", false));
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>({{Owner::Dialog, "Code dumped.", "OK", Buttons::Ok}}));
 }
 
 TEST_F(DumpTest, StraightRunEndsAtTheEndOfTheImage) {

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         // LG1 holds 808010: the new name takes its place.
         StepCase{"LabelRenamedInPlace",
                  [](HistoryTest& t) {
+                   t.host.answers = {Answer::Yes};  // "Replace Label": LG1 has the address
                    AddLabelFromDialog(t.host, t.history, "808010", "RENAMED", LabelKind::Long);
                  }},
         StepCase{"WriteCutAtTheEnd",
@@ -165,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AddDirectPage",
                  [](HistoryTest& t) { AddLabelFromDialog(t.host, t.history, "40", "ZP3", LabelKind::DirectPage); }},
         StepCase{"AddAbsoluteOverAValueThatHasAName",
-                 [](HistoryTest& t) { AddLabelFromDialog(t.host, t.history, "2200", "NEWAB", LabelKind::Absolute); }},
+                 [](HistoryTest& t) {
+                   t.host.answers = {Answer::Yes};
+                   AddLabelFromDialog(t.host, t.history, "2200", "NEWAB", LabelKind::Absolute);
+                 }},
         StepCase{"AddLong",
                  [](HistoryTest& t) { AddLabelFromDialog(t.host, t.history, "C00000", "FAR", LabelKind::Long); }},
         StepCase{"ModifyDirectPage", [](HistoryTest& t) { ModifyLabelFromDialog(t.host, t.history, "ZP1", "1234"); }},

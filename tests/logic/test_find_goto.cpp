@@ -38,7 +38,7 @@ class FindGotoTest : public ::testing::Test {
   bool Find(const std::string& text, FindType type, bool down = true, bool data = true) {
     return FindGo(app, views, host, {text, type, down, data});
   }
-  bool Goto(const std::string& text, bool data, bool snes) { return GotoGo(views, host, {text, data, snes}); }
+  bool Goto(const std::string& text, bool data, bool snes) { return GotoGo(app, views, host, {text, data, snes}); }
   std::vector<uint8_t> Pattern() const {
     return {app.find.FindPattern.begin(), app.find.FindPattern.begin() + app.find.FindLength};
   }
@@ -166,6 +166,38 @@ TEST_F(FindGotoTest, UpFromOffsetZeroAgainIsNotFoundAtOnce) {
   EXPECT_EQ(app.data.DataCaret, 0);
 }
 
+TEST_F(FindGotoTest, UpFromNearerTheEndThanThePatternStartsWhereItLastFits) {
+  Put(0xA9, {'H', 'E', 'L', 'L', 'O'});
+  for (const int32_t caret : {0xFFFF, 0xFFFC, 0xFFFB}) {
+    SCOPED_TRACE(caret);
+    app.data.DataCaret = caret;
+    EXPECT_TRUE(Find("HELLO", FindType::Ascii, false, true));
+    EXPECT_EQ(app.data.DataCaret, 0xA9);
+  }
+  // A match in the last place it fits is found upwards from the last byte, by Find Again too.
+  Put(0xFFFB, {'H', 'E', 'L', 'L', 'O'});
+  app.data.DataCaret = 0xFFFF;
+  EXPECT_TRUE(Find("HELLO", FindType::Ascii, false, true));
+  EXPECT_EQ(app.data.DataCaret, 0xFFFB);
+  app.code.CodeTop = 0xFFFE;
+  app.find.FindViewData = 0;
+  EXPECT_TRUE(RepeatSearch(app, views, host));
+  EXPECT_EQ(app.code.CodeTop, 0xFFFB);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(FindGotoTest, TheTypeIsRememberedWithTheDirectionAndTheView) {
+  EXPECT_EQ(FindState{}.FindPatternType, FindType::Hex);
+  Put(0x40, {'a', 'b'});
+  EXPECT_TRUE(Find("ab", FindType::Ascii));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Ascii);
+  // Stored before the text is checked, as the direction and the view are.
+  EXPECT_FALSE(Find("ABC", FindType::Hex));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Hex);
+  EXPECT_FALSE(Find("", FindType::Asm));
+  EXPECT_EQ(app.find.FindPatternType, FindType::Asm);
+}
+
 TEST_F(FindGotoTest, RefusedTextsKeepTheDialogOpenAndThePatternWhole) {
   Put(0x40, {0x11, 0x22});
   ASSERT_TRUE(Find("1122", FindType::Hex));
@@ -253,14 +285,19 @@ struct GotoCase {
 
 class Gotos : public FindGotoTest, public ::testing::WithParamInterface<GotoCase> {};
 
+constexpr const char* kOutside = "The address lies outside the ROM image.";
+
 TEST_P(Gotos, GoButton) {
   const GotoCase& g = GetParam();
   app.code.CodeTop = 0x77;
   app.data.DataCaret = 0x77;
   EXPECT_EQ(Goto(g.text, g.data, g.snes), g.closes);
   EXPECT_EQ(views.calls, g.calls);
-  EXPECT_TRUE(host.messages.empty());
-  if (!g.closes) {
+  if (g.closes) {
+    EXPECT_TRUE(host.messages.empty());
+  } else {
+    // The dialog stays open and says why.
+    EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Dialog, kOutside, "Error", Buttons::Ok}}));
     EXPECT_EQ(app.code.CodeTop, 0x77);
     EXPECT_EQ(app.data.DataCaret, 0x77);
   }
@@ -284,16 +321,62 @@ INSTANTIATE_TEST_SUITE_P(
         GotoCase{"TwelveDigits", "ffff00001234", true, false, true, {"open Data", "show Data 1234"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FindGotoTest, GotoALabelNameIsNotImplementedYet) {
-  for (const char* text : {"RESET", "$8000", "0x10", " 12"}) {
-    SCOPED_TRACE(text);
-    host.messages.clear();
-    EXPECT_FALSE(Goto(text, true, true));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], (ShownMessage{Owner::Dialog, "Not Implemented Yet.", "Label Jump", Buttons::Ok}));
-    EXPECT_TRUE(views.calls.empty());
+struct LabelGotoCase {
+  const char* name;
+  const char* text;
+  bool data;
+  bool snes;
+  Calls calls;                 // empty: the dialog stays open with `message`
+  const char* message = nullptr;
+};
+
+class LabelGotos : public FindGotoTest, public ::testing::WithParamInterface<LabelGotoCase> {};
+
+// The labels of a 64 KiB LoROM image (banks 0 and 1); the Code view's top in bank 1, the
+// Data view's caret in bank 0.
+TEST_P(LabelGotos, GoButton) {
+  const LabelGotoCase& g = GetParam();
+  ASSERT_EQ(AddLGLabel("Reset", 0x008000), 0);
+  ASSERT_EQ(AddLGLabel("Far", 0x01A000), 0);
+  ASSERT_EQ(AddLGLabel("Ram", 0x7E0000), 0);
+  ASSERT_EQ(AddABLabel("Loop", 0x9234), 0);
+  ASSERT_EQ(AddDPLabel("frame", 0x10), 0);
+  app.code.CodeTop = 0x8100;  // 018100
+  app.data.DataCaret = 0x77;  // 008077
+  EXPECT_EQ(Goto(g.text, g.data, g.snes), !g.calls.empty() && !g.message);
+  EXPECT_EQ(views.calls, g.calls);
+  if (g.message) {
+    EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Dialog, g.message, "Label Jump", Buttons::Ok}}));
+    EXPECT_EQ(app.code.CodeTop, 0x8100);
+    EXPECT_EQ(app.data.DataCaret, 0x77);
+  } else {
+    EXPECT_TRUE(host.messages.empty());
   }
 }
+
+constexpr const char* kNotFound = "Label not found.";
+constexpr const char* kDirectPage = "A direct-page label names no address in the ROM image.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelGotos,
+    ::testing::Values(
+        // A long label is a SNES address, whether "PC" or "SNES" is chosen, in either view.
+        LabelGotoCase{"LongInData", "Reset", true, true, {"open Data", "show Data 0"}},
+        LabelGotoCase{"LongInCodeWithPc", "Reset", false, false, {"open Code", "show Code 0"}},
+        LabelGotoCase{"LongInBankOne", "Far", false, true, {"open Code", "show Code A000"}},
+        // An absolute label in the bank of the view's own position, as an absolute operand there.
+        LabelGotoCase{"AbsoluteInTheCodeViewsBank", "Loop", false, true, {"open Code", "show Code 9234"}},
+        LabelGotoCase{"AbsoluteInTheDataViewsBank", "Loop", true, false, {"open Data", "show Data 1234"}},
+        // Names are matched whole and as written.
+        LabelGotoCase{"Unknown", "Nope", true, true, {}, kNotFound},
+        LabelGotoCase{"CaseCounts", "reset", true, true, {}, kNotFound},
+        LabelGotoCase{"Dollar", "$8000", true, true, {}, kNotFound},
+        LabelGotoCase{"HexPrefix", "0x10", true, true, {}, kNotFound},
+        LabelGotoCase{"LeadingBlank", " 12", true, true, {}, kNotFound},
+        LabelGotoCase{"DirectPage", "frame", false, true, {}, kDirectPage},
+        // A label whose address lies outside the image: the view opens, nothing moves.
+        LabelGotoCase{"LongInWorkRam", "Ram", true, true, {"open Data", "show Data 3F0000"}, kOutside}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvedit

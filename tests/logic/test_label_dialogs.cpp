@@ -130,6 +130,86 @@ TEST_F(LabelDialogTest, FullTableSaysSoAndOtherKindsStillAdd) {
   EXPECT_EQ(GetLabelValue("NEW"), 0x1234);
 }
 
+struct ReplaceCase {
+  const char* name;
+  LabelKind kind;
+  const char* address;  // the new label's, cut to the kind's bits it is the old one's value
+  const char* question;
+};
+
+class Replacing : public LabelDialogTest, public ::testing::WithParamInterface<ReplaceCase> {
+ protected:
+  void SetUp() override {
+    LabelDialogTest::SetUp();
+    AddDPLabel("ZP", 0x10);
+    AddABLabel("Io", 0x2100);
+    AddLGLabel("Start", 0x008000);
+    AddLGLabel("Other", 0x008001);
+  }
+};
+
+TEST_P(Replacing, AsksFirstAndNoChangesNothing) {
+  const ReplaceCase& c = GetParam();
+  const ShownMessage question{Owner::Dialog, c.question, "Replace Label", Buttons::YesNo, Icon::Exclamation};
+  const std::vector<std::string> before = LabelListNames();
+  host.answers = {Answer::No};
+  EXPECT_FALSE(AddLabelFromDialog(host, history, c.address, "New", c.kind));
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>{question});
+  EXPECT_EQ(LabelListNames(), before);
+  EXPECT_FALSE(CanUndo(history));
+
+  // Yes: the new name in the old one's place, the table's size unchanged.
+  host.messages.clear();
+  host.answers = {Answer::Yes};
+  const int count = Labels();
+  EXPECT_TRUE(AddLabelFromDialog(host, history, c.address, "New", c.kind));
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>{question});
+  EXPECT_EQ(Labels(), count);
+  EXPECT_NE(GetLabelValue("New"), -1);
+  EXPECT_EQ(host.unexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Replacing,
+    ::testing::Values(
+        ReplaceCase{"DirectPage", LabelKind::DirectPage, "7E0010",
+                    "The direct-page label \"ZP\" already names 10.\nReplace it with \"New\"?"},
+        ReplaceCase{"Absolute", LabelKind::Absolute, "2100",
+                    "The absolute label \"Io\" already names 2100.\nReplace it with \"New\"?"},
+        ReplaceCase{"Long", LabelKind::Long, "8000",
+                    "The long label \"Start\" already names 008000.\nReplace it with \"New\"?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelDialogTest, NothingIsAskedWhereTheLabelCouldNotBeAddedAnyway) {
+  AddLGLabel("Start", 0x008000);
+  AddDPLabel("ZP", 0x10);
+  // Another kind's label at the same value is not replaced.
+  EXPECT_TRUE(AddLabelFromDialog(host, history, "8000", "Abs", LabelKind::Absolute));
+  EXPECT_TRUE(AddLabelFromDialog(host, history, "8000", "Dp", LabelKind::DirectPage));
+  EXPECT_TRUE(host.messages.empty());
+  // A duplicate name is refused before the address is looked at.
+  EXPECT_FALSE(AddLabelFromDialog(host, history, "8000", "ZP", LabelKind::Long));
+  EXPECT_EQ(host.messages,
+            std::vector<ShownMessage>({{Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok}}));
+  EXPECT_EQ(host.unexpected, 0);
+  // A name in Windows-1252 shows in the question as the user typed it.
+  host.messages.clear();
+  host.answers = {Answer::No};
+  EXPECT_FALSE(AddLabelFromDialog(host, history, "8000", "\x80uro", LabelKind::Long));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "The long label \"Start\" already names 008000.\nReplace it with \"\u20ACuro\"?");
+}
+
+TEST(NameAfterDestroy, TheNextNameOrTheOneBeforeTheLast) {
+  const std::vector<std::string> names = {"a", "B", "c"};
+  EXPECT_EQ(NameAfterDestroy(names, "a"), "B");
+  EXPECT_EQ(NameAfterDestroy(names, "B"), "c");
+  EXPECT_EQ(NameAfterDestroy(names, "c"), "B");
+  EXPECT_EQ(NameAfterDestroy({"only"}, "only"), "");
+  EXPECT_EQ(NameAfterDestroy({}, ""), "");
+  EXPECT_EQ(NameAfterDestroy(names, "gone"), "a");
+}
+
 // ---- The list and the value shown ----
 
 TEST_F(LabelDialogTest, ListHoldsEveryKindSortedWithoutRegardToCase) {

@@ -127,6 +127,20 @@ inline void Click(QWidget* dialog, const char* id) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Where Tab takes the keyboard from `from`, `count` presses in a row. The window's own focus
+// child is followed, so that the walk does not depend on the offscreen platform having made
+// the dialog the active window yet.
+inline QList<QWidget*> TabWalk(QWidget* from, int count) {
+  QList<QWidget*> walk;
+  QWidget* window = from->window();
+  from->setFocus();
+  for (int i = 0; i < count; ++i) {
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    walk << window->focusWidget();
+  }
+  return walk;
+}
+
 // Types into a field as the user does: select everything, erase it, then the keys.
 inline void Retype(QLineEdit* edit, const QString& text) {
   edit->setFocus();

@@ -431,6 +431,11 @@ void TestCodeWindow::flagStatusDialogControls() {
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   corvedit::testing::CheckTextsWhole(&dialog);
+  // Tab in reading order: each pair on its checked button, then Ok and Cancel.
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  auto* ok = dialog.findChild<QWidget*>("1");
+  auto* cancel = dialog.findChild<QWidget*>("2");
+  QCOMPARE(corvedit::testing::TabWalk(a16, 4), (QList<QWidget*>{x8, ok, cancel, a16}));
 }
 
 void TestCodeWindow::flagStatusDialogResults_data() {

@@ -79,14 +79,9 @@ class DumpDialogTest : public corvedit::testing::FrameFixture {
       statics.sort();
       QCOMPARE(statics, QStringList({"# of lines to dump", "Start Dump"}));
 
+      // Tab follows the fields in reading order, then the buttons from left to right.
       QVERIFY(QTest::qWaitForWindowActive(d));
-      start->setFocus();
-      QList<QWidget*> walk;
-      for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walk << QApplication::focusWidget();
-      }
-      QCOMPARE(walk, (QList<QWidget*>{count, follow, dump, cancel, start}));
+      QCOMPARE(corvedit::testing::TabWalk(start, 5), (QList<QWidget*>{count, follow, cancel, dump, start}));
 
       QTest::keyClicks(start, "0080001");
       QCOMPARE(start->text(), QString("008000"));
@@ -134,6 +129,12 @@ class DumpDialogTest : public corvedit::testing::FrameFixture {
       QVERIFY(d->isVisible());
       QVERIFY(m_host->fileDialogs.empty());
       Retype(count, "3");
+      // A start outside the image: said before any file is asked for.
+      Retype(start, QString::number(addr2snes(static_cast<uint32_t>(m_app->rom.RomSize)), 16));
+      Click(d, "1");
+      QVERIFY(d->isVisible());
+      QVERIFY(m_host->fileDialogs.empty());
+      Retype(start, "8000");
       Click(d, "1");  // the file dialog is cancelled
       QVERIFY(d->isVisible());
       Click(d, "1");  // the file cannot be created
@@ -150,6 +151,7 @@ class DumpDialogTest : public corvedit::testing::FrameFixture {
              (std::vector<ShownMessage>{
                  {Owner::Dialog, "Invalid hex characters in address start.", "Error", Buttons::Ok},
                  {Owner::Dialog, "Invalid characters in # of lines.", "Error", Buttons::Ok},
+                 {Owner::Dialog, "The start address lies outside the ROM image.", "Error", Buttons::Ok},
                  {Owner::Dialog, "Can't create file.\n\nNo such file or directory", "Error", Buttons::Ok},
                  {Owner::Dialog, "Code dumped: 1 of 3 lines (the end of the ROM image was reached).", "OK", Buttons::Ok}}));
     QVERIFY(QFile::exists(Path("end.txt")));

@@ -66,7 +66,7 @@ class EditorSessionTest : public QObject {
     QCOMPARE(app.code.CodeTop, 0);
 
     // F3, F4 and F2 act on their release in the editor, while the frame's accelerators take
-    // their key-down; elsewhere they do nothing.
+    // their key-down; without the editor they act on the selected line at once.
     QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(400, 11 * 16 + 8));
     LineEditor* editor = code->Editor();
     QCOMPARE(editor->text(), QString("JSR $8047"));
@@ -80,9 +80,9 @@ class EditorSessionTest : public QObject {
     QTest::keyClick(editor, Qt::Key_F2);
     QCOMPARE(app.code.CodeTop, 0x47);
     QCOMPARE(app.code.CallTrace->Count(), 0);
-    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(300, 8));  // the editor goes
-    QTest::keyClick(code, Qt::Key_F4);
-    QTest::keyClick(code, Qt::Key_F2);
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(300, 8));  // the editor goes; REP selected
+    QTest::keyClick(code, Qt::Key_F4);  // an empty call trace
+    QTest::keyClick(code, Qt::Key_F2);  // REP is no jump
     QCOMPARE(app.code.CodeTop, 0x47);
     QCOMPARE(code->GoTo(0), 0);
 

@@ -22,6 +22,7 @@ using corvedit::testing::Click;
 using corvedit::testing::Control;
 using corvedit::testing::DriveModal;
 using corvedit::testing::ShownMessage;
+using corvedit::testing::TabWalk;
 
 namespace {
 
@@ -37,12 +38,6 @@ void Enter(QDialog* dialog, const char* id, const QString& text) {
   }
 }
 
-// The next control Tab moves to.
-QWidget* NextTabStop(QWidget* from) {
-  QWidget* next = from->nextInFocusChain();
-  while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-  return next;
-}
 
 }  // namespace
 
@@ -133,15 +128,16 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       QCOMPARE(go->text(), QString("Go"));
       QVERIFY(go->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
-      // Tab order: the entry, the two pairs of radio buttons, Go, Cancel.
-      QWidget* order[] = {entry,
-                          Control<QWidget>(d, "1019"),
-                          Control<QWidget>(d, "1020"),
-                          Control<QWidget>(d, "1011"),
-                          Control<QWidget>(d, "1012"),
-                          go,
-                          Control<QWidget>(d, "2")};
-      for (size_t i = 0; i + 1 < std::size(order); ++i) QCOMPARE(NextTabStop(order[i]), order[i + 1]);
+      // Tab follows the fields in reading order: the entry, each pair of radio buttons on its
+      // checked one (the arrows move within the pair), then Go and Cancel.
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QCOMPARE(TabWalk(entry, 5), (QList<QWidget*>{Control<QWidget>(d, "1019"), Control<QWidget>(d, "1012"), go,
+                                                  Control<QWidget>(d, "2"), entry}));
+      Control<QWidget>(d, "1019")->setFocus();
+      QTest::keyClick(Control<QWidget>(d, "1019"), Qt::Key_Right);
+      QVERIFY(Control<QRadioButton>(d, "1020")->isChecked());
+      QCOMPARE(TabWalk(entry, 2), (QList<QWidget*>{Control<QWidget>(d, "1020"), Control<QWidget>(d, "1012")}));
+      Click(d, "1019");
       Click(d, "1020");
       Click(d, "1011");
       Click(d, "2");
@@ -188,7 +184,7 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QCOMPARE(m_app->code.CodeTop, 0);
     QCOMPARE(QString(m_app->code.LineTable[0].text).left(7), QString("008000:"));
 
-    // A label name and an offset past the image keep the dialog open.
+    // A name no table holds and an offset past the image keep the dialog open, and say why.
     QString afterLabel, afterSize;
     modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
       Enter(d, "1026", "RESET");
@@ -202,9 +198,24 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QVERIFY(modal.leftOpen);
     QCOMPARE(afterLabel, QString("open"));
     QCOMPARE(afterSize, QString("open"));
-    QCOMPARE(m_host->messages.size(), size_t(1));
-    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Dialog, "Not Implemented Yet.", "Label Jump", Buttons::Ok}));
+    QCOMPARE(m_host->messages,
+             (std::vector<ShownMessage>{{Owner::Dialog, "Label not found.", "Label Jump", Buttons::Ok},
+                                        {Owner::Dialog, "The address lies outside the ROM image.", "Error", Buttons::Ok}}));
     QCOMPARE(m_app->data.DataCaret, 0x1234);
+
+    // A long label's name goes to its address, in the Code view with "PC" chosen too.
+    AddLGLabel("Main", 0x8100);
+    m_host->messages.clear();
+    modal = DriveModal([&] { Press(Qt::Key_F1); }, [&](QDialog* d) {
+      Enter(d, "1026", "Main");
+      Click(d, "1020");
+      Click(d, "1011");
+      Click(d, "1010");
+    });
+    QVERIFY(!modal.leftOpen);
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(m_app->code.CodeTop, 0x100);
+    QCOMPARE(QString(m_app->code.LineTable[0].text).left(6), QString("Main  "));
   }
 
   void findDialogControlsAndRememberedChoices() {
@@ -225,10 +236,12 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       QVERIFY(Control<QRadioButton>(d, "1019")->isChecked());
       QVERIFY(Control<QPushButton>(d, "1010")->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
-      // Tab order is the template's: Go, Cancel, the text, then each group's buttons.
-      const char* order[] = {"1010", "2", "1013", "1014", "1015", "1016", "1017", "1018", "1019", "1020"};
-      for (size_t i = 0; i + 1 < std::size(order); ++i)
-        QCOMPARE(NextTabStop(Control<QWidget>(d, order[i])), Control<QWidget>(d, order[i + 1]));
+      // Tab follows the fields in reading order: the text, each group on its checked button
+      // from left to right, then Go and Cancel.
+      QVERIFY(QTest::qWaitForWindowActive(d));
+      QList<QWidget*> order;
+      for (const char* id : {"1014", "1018", "1019", "1010", "2", "1013"}) order << Control<QWidget>(d, id);
+      QCOMPARE(TabWalk(text, 6), order);
       // Ascii, Up, Code: no match upwards from the Code view's top.
       Enter(d, "1013", QString::fromLatin1("\xde\xad"));
       Click(d, "1015");
@@ -243,10 +256,10 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     QCOMPARE(m_app->find.FindText, std::string("\xde\xad"));
     QVERIFY(Code());  // the chosen view was opened before the search
 
-    // The next opening keeps the text, direction and view, but the type is Hex again.
+    // The next opening keeps the text, its type, the direction and the view.
     modal = DriveModal([&] { MenuItem("&Go", "&Find...")->trigger(); }, [&](QDialog* d) {
       QCOMPARE(Control<QLineEdit>(d, "1013")->text(), QString::fromLatin1("\xde\xad"));
-      QVERIFY(Control<QRadioButton>(d, "1014")->isChecked());
+      QVERIFY(Control<QRadioButton>(d, "1015")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1017")->isChecked());
       QVERIFY(Control<QRadioButton>(d, "1020")->isChecked());
       // The text opens selected, so typing replaces it; the field takes no character
@@ -261,6 +274,14 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
     });
     QVERIFY(modal.opened);
     QVERIFY(!modal.leftOpen);
+
+    // Enter at once searches the same text as Ascii again: no word about hex digits.
+    m_host->messages.clear();
+    modal = DriveModal([&] { MenuItem("&Go", "&Find...")->trigger(); },
+                       [&](QDialog* d) { QTest::keyClick(Control<QLineEdit>(d, "1013"), Qt::Key_Return); });
+    QVERIFY(!modal.leftOpen);
+    QCOMPARE(m_host->messages.size(), size_t(1));
+    QVERIFY((m_host->messages[0] == ShownMessage{Owner::Dialog, "Not found.", "Message", Buttons::Ok}));
   }
 
   void findThenFindAgainInTheDataView() {

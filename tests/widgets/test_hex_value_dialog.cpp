@@ -4,6 +4,7 @@
 
 #include "dialogs/hex_value_dialog.h"
 #include "fake_host.h"
+#include "modal.h"
 
 using namespace corvedit;
 using corvedit::testing::FakeHost;
@@ -25,7 +26,11 @@ class HexValueDialogTest : public QObject {
     QCOMPARE(cancel->text(), QString("Cancel"));
     QVERIFY(ok->isDefault());
     QVERIFY(!cancel->isDefault());
-    QCOMPARE(dialog.Edit()->nextInFocusChain(), static_cast<QWidget*>(ok));
+    // Tab: the field, then the buttons from left to right.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(cancel->geometry().left() < ok->geometry().left());
+    QCOMPARE(corvedit::testing::TabWalk(dialog.Edit(), 3), (QList<QWidget*>{cancel, ok, dialog.Edit()}));
   }
 
   void cancelGivesNothing() {

@@ -21,6 +21,7 @@ using corvedit::testing::Click;
 using corvedit::testing::Control;
 using corvedit::testing::DriveModal;
 using corvedit::testing::Retype;
+using corvedit::testing::TabWalk;
 using corvedit::testing::ShownMessage;
 
 namespace {
@@ -29,17 +30,6 @@ QStringList Items(QComboBox* list) {
   QStringList items;
   for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
   return items;
-}
-
-// Where Tab goes from each widget, as far as `count` steps.
-QList<QWidget*> TabWalk(QWidget* from, int count) {
-  QList<QWidget*> walk;
-  from->setFocus();
-  for (int i = 0; i < count; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    walk << QApplication::focusWidget();
-  }
-  return walk;
 }
 
 }  // namespace
@@ -106,9 +96,10 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
       statics.sort();
       QCOMPARE(statics, QStringList({"ADDRESS", "LABEL NAME"}));
 
-      // Tab visits the address, ADD, CANCEL and the name; the radio buttons are skipped.
+      // Tab follows the fields in reading order, the address, the name, then ADD and CANCEL;
+      // the radio buttons are clicked, not reached with Tab.
       QVERIFY(QTest::qWaitForWindowActive(d));
-      QCOMPARE(TabWalk(address, 4), (QList<QWidget*>{add, cancel, name, address}));
+      QCOMPARE(TabWalk(address, 4), (QList<QWidget*>{name, add, cancel, address}));
 
       // Typed letters come out in capitals, and no more than six characters.
       QTest::keyClicks(address, "c0ffee1");
@@ -158,11 +149,12 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
       QVERIFY(d->isVisible());
       QCOMPARE(address->text(), QString("7E0010"));
       QCOMPARE(name->text(), QString("ZP"));
-      // Enter presses ADD.
+      // Enter presses ADD; ZP's address has its direct-page label, which Yes replaces.
+      m_host->answers = {Answer::Yes};
       Retype(name, "ZP2");
       QTest::keyClick(name, Qt::Key_Return);
       QVERIFY(!d->isVisible());
-      QCOMPARE(m_host->messages.size(), size_t(4));
+      QCOMPARE(m_host->messages.size(), size_t(5));
     });
     QVERIFY(run.opened);
     QVERIFY(!run.leftOpen);
@@ -170,7 +162,9 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
     QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
                                    error("Please enter a label name."), error("Please enter an address."),
                                    error("Invalid characters in address."),
-                                   {Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok}}));
+                                   {Owner::Dialog, "Duplicate Label Found.", "Can't Add Label", Buttons::Ok},
+                                   {Owner::Dialog, "The direct-page label \"ZP\" already names 10.\nReplace it with \"ZP2\"?",
+                                    "Replace Label", Buttons::YesNo, Icon::Exclamation}}));
     QCOMPARE(GetLabelValue("ZP2"), 0x10);  // direct page: the low byte, renaming ZP's entry
     QCOMPARE(GetLabelValue("ZP"), -1);
   }
@@ -214,8 +208,10 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
       for (QLabel* label : d->findChildren<QLabel*>()) statics << label->text();
       statics.sort();
       QCOMPARE(statics, QStringList({"Label Address", "Label Name"}));
+      // Tab follows the fields in reading order, then the buttons; none is a default button.
       QVERIFY(QTest::qWaitForWindowActive(d));
-      QCOMPARE(TabWalk(list, 5), (QList<QWidget*>{modify, destroy, cancel, address, list}));
+      QCOMPARE(TabWalk(list, 5), (QList<QWidget*>{address, modify, destroy, cancel, list}));
+      for (QPushButton* button : {modify, destroy, cancel}) QVERIFY(!button->isDefault());
       // Six characters when typed.
       address->setFocus();
       address->end(false);
@@ -228,13 +224,12 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
     QCOMPARE(GetLabelValue("io"), 0x2100);
   }
 
-  void modifyAndDestroyKeepTheFieldAndRefillTheList() {
+  void modifyAndDestroyKeepTheirLabelSelectedAndShowInTheListingAtOnce() {
     AddDPLabel("ZP", 0x10);
     AddABLabel("io", 0x2100);
     AddLGLabel("Reset", 0x8000);
     const int32_t top = m_app->code.CodeTop;
-    // Both menu items open the same dialog; after it closes, even by Cancel, the listing
-    // shows the names as they are.
+    // Both menu items open the same dialog.
     for (const char* item : {"&Modify Label...", "&Destroy Label..."}) {
       const auto run = DriveModal([this, item] { Item(item)->trigger(); }, [](QDialog* d) {
         QCOMPARE(d->windowTitle(), QString("Destroy/Modify Label"));
@@ -245,9 +240,12 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
     }
     QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
 
-    const auto run = DriveModal([this] { Item("&Destroy Label...")->trigger(); }, [](QDialog* d) {
+    const auto run = DriveModal([this] { Item("&Destroy Label...")->trigger(); }, [this](QDialog* d) {
       auto* list = Control<QComboBox>(d, "1022");
       auto* address = Control<QLineEdit>(d, "1024");
+      const auto label = [this](int line) {
+        return QString(m_app->code.LineTable[line].text).section('\t', 0, 0);
+      };
       QCOMPARE(Items(list), QStringList({"io", "Reset", "ZP"}));
       QCOMPARE(list->currentIndex(), 0);
       QCOMPARE(address->text(), QString("2100"));
@@ -256,50 +254,152 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
       QTest::keyClick(list, Qt::Key_Down);
       QCOMPARE(list->currentText(), QString("Reset"));
       QCOMPARE(address->text(), QString("8000"));
-      QTest::keyClick(list, Qt::Key_Down);
-      QCOMPARE(address->text(), QString("10"));
 
-      // Modify takes lower-case digits as typed; the field keeps its text.
-      Retype(address, "abcd");
-      QCOMPARE(address->text(), QString("abcd"));
+      // Modify: the label stays selected with the value it now has, and the listing, behind
+      // the open dialog, shows it at once.
+      Retype(address, "8001");
       Click(d, "1023");
       QVERIFY(d->isVisible());
+      QCOMPARE(GetLabelValue("Reset"), 0x8001);
+      QCOMPARE(list->currentText(), QString("Reset"));
+      QCOMPARE(address->text(), QString("8001"));
+      QCOMPARE(label(0), QString("008000:"));
+      QCOMPARE(label(1), QString("Reset :"));
+
+      // Modify takes lower-case digits as typed; the field then shows the value the kind keeps.
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(list->currentText(), QString("ZP"));
+      Retype(address, "abcd");
+      Click(d, "1023");
       QCOMPARE(GetLabelValue("ZP"), 0xCD);
-      QCOMPARE(address->text(), QString("abcd"));
-      QCOMPARE(list->currentIndex(), 0);
+      QCOMPARE(list->currentText(), QString("ZP"));
+      QCOMPARE(address->text(), QString("CD"));
+
+      // Enter in the field, pressed twice, changes nothing: no button is pressed by it.
+      Retype(address, "20");
+      QTest::keyClick(address, Qt::Key_Return);
+      QTest::keyClick(address, Qt::Key_Return);
+      QTest::keyClick(list, Qt::Key_Return);
+      QVERIFY(d->isVisible());
+      QCOMPARE(GetLabelValue("ZP"), 0xCD);
+      QCOMPARE(GetLabelValue("io"), 0x2100);
+      QCOMPARE(GetLabelValue("Reset"), 0x8001);
+      // Enter on a button that has the keyboard presses it.
+      auto* modify = Control<QPushButton>(d, "1023");
+      modify->setFocus();
+      QTest::keyClick(modify, Qt::Key_Return);
+      QCOMPARE(GetLabelValue("ZP"), 0x20);
+
       // Choosing the selected name again from the drop-down list shows its value.
       list->showPopup();
       QAbstractItemView* popup = list->view();
       QTRY_VERIFY(popup->isVisible());
-      QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+      QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(1, 0)).center());
       QTRY_VERIFY(!popup->isVisible());
-      QCOMPARE(address->text(), QString("2100"));
-
-      // Destroy removes the selected (first) name without asking.
-      QTest::keyClick(list, Qt::Key_Down);
       QCOMPARE(list->currentText(), QString("Reset"));
+      QCOMPARE(address->text(), QString("8001"));
+
+      // Destroy removes the selected name without asking; the next one is selected, and the
+      // listing no longer names the address.
       Click(d, "1025");
       QVERIFY(d->isVisible());
       QCOMPARE(Items(list), QStringList({"io", "ZP"}));
-      QCOMPARE(address->text(), QString("8000"));
+      QCOMPARE(list->currentText(), QString("ZP"));
+      QCOMPARE(address->text(), QString("20"));
+      QCOMPARE(label(1), QString("008001:"));
+      // The last one destroyed: the one before it.
+      Click(d, "1025");
+      QCOMPARE(Items(list), QStringList({"io"}));
+      QCOMPARE(list->currentText(), QString("io"));
+      QCOMPARE(address->text(), QString("2100"));
 
       Retype(address, "");
       Click(d, "1023");
       Retype(address, "$10");
       Click(d, "1023");
       QVERIFY(d->isVisible());
+      QCOMPARE(address->text(), QString("$10"));  // refused: the text stays for correction
       Click(d, "2");
     });
     QVERIFY(run.opened);
     QVERIFY(!run.leftOpen);
     QCOMPARE(GetLabelValue("Reset"), -1);
+    QCOMPARE(GetLabelValue("ZP"), -1);
     QCOMPARE(GetLabelValue("io"), 0x2100);
     QCOMPARE(m_host->messages, (std::vector<ShownMessage>{
                                    {Owner::Dialog, "Please enter an address.", "Error", Buttons::Ok},
                                    {Owner::Dialog, "Invalid characters in address.", "Error", Buttons::Ok}}));
-    // The listing no longer names the address, at the same top line.
-    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("008000:"));
     QCOMPARE(m_app->code.CodeTop, top);
+  }
+
+  void namesAreWindows1252InBothDialogs() {
+    // "€" is 0x80 in Windows-1252; Latin-1 has no such character.
+    const QString euro = QString(QChar(0x20AC)) + "uro";
+    auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [&](QDialog* d) {
+      Retype(Control<QLineEdit>(d, "1009"), "8000");
+      auto* name = Control<QLineEdit>(d, "1021");
+      name->setFocus();
+      name->insert(euro);
+      name->insert(QString(QChar(0x0101)));  // no code in Windows-1252: refused
+      QCOMPARE(name->text(), euro);
+      Click(d, "1010");
+    });
+    QVERIFY(!run.leftOpen);
+    QCOMPARE(GetLabelValue("\x80uro"), 0x8000);
+    QCOMPARE(QString::fromLatin1(m_app->code.LineTable[0].text).section(QChar(9), 0, 0), QString::fromLatin1("\x80uro  :"));
+
+    run = DriveModal([this] { Item("&Modify Label...")->trigger(); }, [&](QDialog* d) {
+      auto* list = Control<QComboBox>(d, "1022");
+      QCOMPARE(Items(list), QStringList({euro}));
+      QCOMPARE(Control<QLineEdit>(d, "1024")->text(), QString("8000"));
+      Retype(Control<QLineEdit>(d, "1024"), "8002");
+      Click(d, "1023");
+      QCOMPARE(list->currentText(), euro);
+      Click(d, "2");
+    });
+    QVERIFY(!run.leftOpen);
+    QCOMPARE(GetLabelValue("\x80uro"), 0x8002);
+    QVERIFY(m_host->messages.empty());
+  }
+
+  void addAsksBeforeReplacingTheLabelOfTheSameAddress() {
+    AddLGLabel("Start", 0x8000);
+    AddDPLabel("ZP", 0x10);
+    const ShownMessage question{Owner::Dialog,
+                                "The long label \"Start\" already names 008000.\nReplace it with \"Reset\"?",
+                                "Replace Label", Buttons::YesNo, Icon::Exclamation};
+    // No: nothing changes and the dialog stays open with its fields.
+    m_host->answers = {Answer::No, Answer::Yes};
+    auto run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+      Retype(Control<QLineEdit>(d, "1009"), "8000");
+      Retype(Control<QLineEdit>(d, "1021"), "Reset");
+      Click(d, "1010");
+      QVERIFY(d->isVisible());
+      QCOMPARE(GetLabelValue("Start"), 0x8000);
+      QCOMPARE(GetLabelValue("Reset"), -1);
+      QCOMPARE(Control<QLineEdit>(d, "1021")->text(), QString("Reset"));
+      // Yes: the new name takes the old one's place.
+      Click(d, "1010");
+      QVERIFY(!d->isVisible());
+    });
+    QVERIFY(run.opened);
+    QCOMPARE(m_host->messages, (std::vector<ShownMessage>{question, question}));
+    QCOMPARE(GetLabelValue("Start"), -1);
+    QCOMPARE(GetLabelValue("Reset"), 0x8000);
+    QCOMPARE(QString(m_app->code.LineTable[0].text).section('\t', 0, 0), QString("Reset :"));
+
+    // Another kind with the same value replaces nothing, so nothing is asked.
+    m_host->messages.clear();
+    run = DriveModal([this] { Item("&Add Label...")->trigger(); }, [](QDialog* d) {
+      Retype(Control<QLineEdit>(d, "1009"), "10");
+      Retype(Control<QLineEdit>(d, "1021"), "Ten");
+      QTest::mouseClick(Control<QRadioButton>(d, "1007"), Qt::LeftButton);
+      Click(d, "1010");
+      QVERIFY(!d->isVisible());
+    });
+    QVERIFY(m_host->messages.empty());
+    QCOMPARE(GetLabelValue("Ten"), 0x10);
+    QCOMPARE(GetLabelValue("ZP"), 0x10);
   }
 
   void emptyListShowsFFFFFFFF() {

@@ -48,6 +48,7 @@ class TestLineEditor : public QObject {
   void branchLineTypedBackAndTyposRefused();
   void bytesThatRunPastTheEndAreRedAndBeep();
   void unchangedLabelWithItsColon();
+  void labelNamesAreWindows1252();
   void enterOnTheLastVisibleLineThenLineUp();
   void functionKeysReleasedInTheEditorFollow();
   void clipboardAndUndoWork();
@@ -249,6 +250,23 @@ void TestLineEditor::unchangedLabelWithItsColon() {
   QCOMPARE(QString(h.app.code.LineTable[0].text), QStringLiteral("008000::\t\tEA\t\t\tNOP"));
   QCOMPARE(editor->text(), QStringLiteral("008001:"));
   QCOMPARE(editor->geometry(), QRect(0, 16, 104, 20));
+}
+
+void TestLineEditor::labelNamesAreWindows1252() {
+  CodeWindowHarness h;
+  LineEditor* editor = OpenEditorAt(h, kLabelX, 0);
+  QVERIFY(editor);
+  // "€" is 0x80 in Windows-1252, as Find and the Data view read it; "ā" has no code there.
+  const QString euro = QString(QChar(0x20AC)) + "uro";
+  editor->selectAll();
+  editor->insert(euro);
+  editor->insert(QString(QChar(0x0101)));
+  QCOMPARE(editor->text(), euro);
+  Enter(editor);
+  QCOMPARE(GetLabelValue("\x80uro"), 0x008000);
+  // Back on the line, the field shows the name as typed.
+  QTest::keyClick(editor, Qt::Key_Up);
+  QCOMPARE(editor->text(), euro + "  :");
 }
 
 void TestLineEditor::enterOnTheLastVisibleLineThenLineUp() {

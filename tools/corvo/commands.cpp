@@ -285,7 +285,8 @@ int RunFind(const FindOptions& options) {
   if (!ReadRom(options.rom, rom)) return kExitError;
   const uint32_t size = ImageSize(rom);
   // Without --from: from the first position down, or from the last one up.
-  int64_t first = options.from.empty() ? (options.up ? int64_t{size} - pattern.length : 0) : int64_t{from};
+  int64_t first = SearchStart(options.from.empty() ? (options.up ? int64_t{size} : 0) : int64_t{from}, !options.up,
+                              size, pattern.length);
   bool found = false;
   while (const std::optional<uint32_t> match =
              SearchBytes(rom.RomImage.data(), size, pattern.bytes.data(), pattern.length, first, !options.up)) {
