@@ -36,6 +36,11 @@ class Host {
                                                   const std::string& proposed) = 0;
   virtual std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
+  // A folder dialog: the folder chosen, or nothing when cancelled. `proposed` is the folder
+  // offered at first. A host that cannot ask (the command line) answers as if cancelled.
+  virtual std::optional<std::string> FolderName(Owner /*owner*/, const std::string& /*proposed*/) {
+    return std::nullopt;
+  }
 
   // A small modal prompt for a hexadecimal value of at most `maxDigits` digits (the "Enter X
   // Value" dialog): the value, or nothing when cancelled. The prompt itself refuses text that

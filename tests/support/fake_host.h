@@ -47,10 +47,12 @@ class FakeHost : public Host {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> fileNames;
   std::deque<std::optional<uint32_t>> hexValues;
+  std::deque<std::optional<std::string>> folderNames;
 
   std::vector<ShownMessage> messages;
   std::vector<FileDialogCall> fileDialogs;
   std::vector<HexPrompt> prompts;
+  std::vector<std::string> folderDialogs;  // the folder each folder dialog proposed
   int unexpected = 0;
   int beeps = 0;
 
@@ -77,6 +79,17 @@ class FakeHost : public Host {
                                           const std::string& proposed) override {
     fileDialogs.push_back({true, filters, proposed});
     return NextFileName();
+  }
+
+  std::optional<std::string> FolderName(Owner, const std::string& proposed) override {
+    folderDialogs.push_back(proposed);
+    if (folderNames.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    auto name = folderNames.front();
+    folderNames.pop_front();
+    return name;
   }
 
   std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override {
