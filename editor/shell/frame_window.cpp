@@ -17,6 +17,7 @@
 #include "dialogs/label_add_dialog.h"
 #include "dialogs/label_modify_dialog.h"
 #include "dialogs/rom_info_dialog.h"
+#include "dump/source_export_action.h"
 #include "model/command_table.h"
 #include "search/search.h"
 #include "shell/about_dialog.h"
@@ -166,6 +167,9 @@ void FrameWindow::dispatch(Command command) {
     case Command::AnalyzeWidths:
       AnalyzeWidths();
       break;
+    case Command::ExportSource:
+      ExportSource();
+      break;
     case Command::Undo:
     case Command::UndoChange:
       UndoOrRedo(false);
@@ -260,6 +264,14 @@ void FrameWindow::AnalyzeWidths() {
   QApplication::restoreOverrideCursor();
   ApplyWidthAnalysis(m_app.rom, analysis, m_host);
   RefreshCodeView();
+}
+
+void FrameWindow::ExportSource() {
+  if (!m_app.project.ProjectOpen) return;
+  ExportSourceCommand(m_app.rom, m_app.project.Paths, m_host, [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  });
 }
 
 void FrameWindow::RefreshCodeView() {

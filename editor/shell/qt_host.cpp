@@ -88,6 +88,13 @@ std::optional<std::string> QtHost::SaveFileName(Owner owner, const std::vector<F
   return name.toLocal8Bit().toStdString();
 }
 
+std::optional<std::string> QtHost::FolderName(Owner owner, const std::string& proposed) {
+  const QString name = QFileDialog::getExistingDirectory(Window(owner), QString(), StartPath(proposed));
+  if (name.isEmpty()) return std::nullopt;
+  RememberFolder(name);
+  return name.toLocal8Bit().toStdString();
+}
+
 std::optional<uint32_t> QtHost::AskHexValue(Owner owner, const std::string& title, int maxDigits) {
   HexValueDialog dialog(*this, title, maxDigits, Window(owner));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -25,6 +25,7 @@ class QtHost : public Host {
                                           const std::string& proposed) override;
   std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
                                           const std::string& proposed) override;
+  std::optional<std::string> FolderName(Owner owner, const std::string& proposed) override;
   std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override;
   void Beep() override;
 

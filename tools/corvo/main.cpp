@@ -28,8 +28,8 @@ void UsageError(const CLI::App& app, const std::string& message) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads SNES ROM images and corvedit projects: the header, listings, searches, "
-               "one assembled line, a project's labels, the register widths of the code. Never "
-               "writes to a ROM; only analyze writes a project file, and never the one it reads.",
+               "one assembled line, a project's labels, the register widths of the code, the ROM as source. "
+               "Never writes to a ROM; only analyze writes a project file, and never the one it reads.",
                "corvo"};
   app.set_version_flag("--version", "corvo " CORVO_VERSION);
   app.require_subcommand(1, 1);
@@ -112,6 +112,18 @@ int main(int argc, char** argv) {
                                                          "and widths to FILE, tab-separated")
       ->option_text("FILE");
 
+  ExportOptions exportSource;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Writes the ROM image as ca65 source, with an ld65 configuration and a Makefile, that "
+                "ca65 and ld65 build back into the same bytes, as Source... of the Dump menu does.");
+  exportCommand->add_option("ROM", exportSource.rom, "the ROM file")->required()->option_text(" ");
+  exportCommand->add_option("-p,--project", exportSource.project, "a project file whose labels and width notes apply")
+      ->option_text("P.cvj");
+  exportCommand->add_option("-o,--output", exportSource.output, "the folder to write NAME.s, NAME.cfg and Makefile into")
+      ->required()
+      ->option_text("DIR");
+  exportCommand->add_flag("--force", exportSource.force, "write into DIR even if it exists");
+
   // A first word that is neither an option nor a subcommand would otherwise be reported as
   // a missing subcommand.
   if (argc > 1 && argv[1][0] != '-') {
@@ -136,5 +148,6 @@ int main(int argc, char** argv) {
   if (findCommand->parsed()) return RunFind(find);
   if (asmCommand->parsed()) return RunAsm(assemble);
   if (analyzeCommand->parsed()) return RunAnalyze(analyze);
+  if (exportCommand->parsed()) return RunExport(exportSource);
   return RunLabels(labels);
 }
