@@ -5,6 +5,7 @@
 // instructions as instruction lines and its routines' names at their addresses. Also the name
 // rule, the folder rules and the menu command's flow.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -441,6 +442,190 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomLayout{"FastLoRom4MiBPadded", 4u << 20, 0x20, 1, 1, 0x80000},
                       RandomLayout{"HiRom4MiBPadded", 4u << 20, 0x21, 0, 1, 1u << 20}),
     [](const ::testing::TestParamInfo<RandomLayout>& info) { return info.param.name; });
+
+// ---- Where the export writes ----
+
+class SourceFolder : public SourceExportTest {
+ protected:
+  void SetUp() override {
+    SourceExportTest::SetUp();
+    dir = fs::temp_directory_path() /
+          ("corvo_folder_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "roms");
+    rom = (dir / "roms" / "game.smc").string();
+    project = (dir / "roms" / "game.cvj").string();
+    testing::WriteFile(rom, RomImage());
+    testing::WriteFile(project, {1, 2, 3});
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    SourceExportTest::TearDown();
+  }
+
+  // 32 KiB of LoROM: SEI; CLC; XCE; REP #$30; LDA #$1234; BRA to itself, from the reset vector.
+  static std::vector<uint8_t> RomImage() {
+    std::vector<uint8_t> image(0x8000, 0);
+    const uint8_t program[] = {0x78, 0x18, 0xFB, 0xC2, 0x30, 0xA9, 0x34, 0x12, 0x80, 0xFE};
+    std::copy(std::begin(program), std::end(program), image.begin());
+    image[0x7FFC] = 0x00;
+    image[0x7FFD] = 0x80;
+    return image;
+  }
+
+  std::string Problem(const fs::path& folder) const {
+    return SourceFolderProblem(folder.string(), "game", {rom, project});
+  }
+
+  fs::path dir;
+  std::string rom;
+  std::string project;
+};
+
+TEST_F(SourceFolder, StatesOfAFolder) {
+  EXPECT_EQ(InspectFolder((dir / "none").string()), FolderState::Missing);
+  fs::create_directories(dir / "empty");
+  EXPECT_EQ(InspectFolder((dir / "empty").string()), FolderState::Empty);
+  EXPECT_EQ(InspectFolder((dir / "roms").string()), FolderState::NotEmpty);
+  EXPECT_EQ(InspectFolder(rom), FolderState::NotAFolder);
+}
+
+// The ROM's and the project's folder, reached directly or through a link, and the files
+// themselves are refused; so are files of the export or the build in the folder that are the
+// ROM or the project, or links.
+TEST_F(SourceFolder, NeverTheRomOrTheProjectNorThroughALink) {
+  EXPECT_EQ(Problem(dir / "roms"), "it holds the ROM or the project file");
+  EXPECT_EQ(Problem(dir / "roms" / "."), "it holds the ROM or the project file");
+  fs::create_directory_symlink(dir / "roms", dir / "linked");
+  EXPECT_EQ(Problem(dir / "linked"), "it holds the ROM or the project file");
+  EXPECT_EQ(Problem(rom), "it is the ROM or the project file");
+  EXPECT_EQ(Problem(project), "it is the ROM or the project file");
+  EXPECT_EQ(SourceFolderProblem((dir / "roms").string(), "game", {"", project}), "it holds the ROM or the project file");
+  EXPECT_EQ(SourceFolderProblem("", "game", {rom}), "no folder was named");
+
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  EXPECT_EQ(Problem(out), "");
+  EXPECT_EQ(Problem(dir / "roms" / "src"), "") << "a folder inside the ROM's folder holds neither";
+  fs::create_symlink(rom, out / "game.s");
+  EXPECT_EQ(Problem(out), "game.s in it is the ROM or the project file");
+  fs::remove(out / "game.s");
+  fs::create_hard_link(rom, out / "game.sfc");
+  EXPECT_EQ(Problem(out), "game.sfc in it is the ROM or the project file") << "make would write over the ROM";
+  fs::remove(out / "game.sfc");
+  testing::WriteFile(dir / "elsewhere.txt", {1});
+  fs::create_symlink(dir / "elsewhere.txt", out / "game.cfg");
+  EXPECT_EQ(Problem(out), "game.cfg in it is a link; it is not written through");
+  fs::remove(out / "game.cfg");
+  fs::create_directories(out / "Makefile");
+  EXPECT_EQ(Problem(out), "Makefile in it is not a regular file");
+  fs::remove(out / "Makefile");
+  testing::WriteFile(dir / "file", {1});
+  EXPECT_EQ(Problem(dir / "file"), "it is not a folder");
+}
+
+TEST_F(SourceFolder, WritingMakesTheFolderAndReplacesOnlyItsOwnFiles) {
+  testing::ResetEngineState(0x20);
+  const Rom image = MakeRom(RomImage(), 0);
+  const SourceExport source = ExportSource(image, AnalyzeWidths(image), "game");
+  const fs::path out = dir / "new" / "deeper";
+  ASSERT_EQ(WriteSourceFiles(out.string(), source), "");
+  const auto text = [](const fs::path& path) {
+    const std::vector<uint8_t> bytes = testing::ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(text(out / "game.s"), source.source);
+  EXPECT_EQ(text(out / "game.cfg"), source.linkConfig);
+  EXPECT_EQ(text(out / "Makefile"), source.makefile);
+  testing::WriteFile(out / "game.s", {'o', 'l', 'd'});
+  testing::WriteFile(out / "notes.txt", {'k', 'e', 'e', 'p'});
+  ASSERT_EQ(WriteSourceFiles(out.string(), source), "");
+  EXPECT_EQ(text(out / "game.s"), source.source);
+  EXPECT_EQ(text(out / "notes.txt"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 4);
+  EXPECT_EQ(testing::ReadFile(rom), RomImage());
+}
+
+// Dump > Source... as the frame runs it: the folder dialog, the question before a folder that
+// is not empty, the refusals and the figures.
+class SourceCommand : public SourceFolder {
+ protected:
+  void SetUp() override {
+    SourceFolder::SetUp();
+    testing::ResetEngineState(0x20);
+    image = MakeRom(RomImage(), 0);
+    paths.RomPath = rom;
+    paths.ProjectPath = project;
+    paths.RomFileName = "game.smc";
+  }
+
+  Rom image;
+  ProjectPaths paths;
+  testing::FakeHost host;
+};
+
+TEST_F(SourceCommand, IntoANewFolderWithoutQuestionThenTheFigures) {
+  const fs::path out = dir / "src";
+  host.folderNames = {out.string()};
+  std::vector<bool> busy;
+  EXPECT_TRUE(ExportSourceCommand(image, paths, host, [&busy](bool on) { busy.push_back(on); }));
+  EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+  ASSERT_EQ(host.messages.size(), 1u);
+  const std::vector<uint8_t> written = testing::ReadFile(out / "game.s");
+  const size_t lines = static_cast<size_t>(std::count(written.begin(), written.end(), '\n'));
+  EXPECT_EQ(host.messages[0], (testing::ShownMessage{Owner::Frame,
+                                                     "Source written to " + out.string() + ":\ngame.s (" +
+                                                         std::to_string(lines) +
+                                                         " lines), game.cfg (1 area), Makefile (builds game.sfc)\n"
+                                                         "Instructions: 6\nBytes as data: 32758 of 32768",
+                                                     "Export Source", Buttons::Ok}));
+  EXPECT_TRUE(fs::exists(out / "game.cfg") && fs::exists(out / "Makefile"));
+  EXPECT_EQ(host.unexpected, 0);
+}
+
+TEST_F(SourceCommand, AsksBeforeAFolderThatIsNotEmpty) {
+  const fs::path out = dir / "busy";
+  fs::create_directories(out);
+  testing::WriteFile(out / "game.s", {'m', 'i', 'n', 'e'});
+  const std::string question = "The folder " + out.string() +
+                               " is not empty. game.s, game.cfg and Makefile in it will be replaced.\n"
+                               "Write the source there?";
+  host.folderNames = {out.string(), out.string()};
+  host.answers = {Answer::No, Answer::Yes};
+  EXPECT_FALSE(ExportSourceCommand(image, paths, host));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], (testing::ShownMessage{Owner::Frame, question, "Export Source", Buttons::YesNo,
+                                                     Icon::Exclamation}));
+  EXPECT_EQ(testing::ReadFile(out / "game.s"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_FALSE(fs::exists(out / "Makefile"));
+
+  EXPECT_TRUE(ExportSourceCommand(image, paths, host));
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[1].text, question);
+  EXPECT_EQ(host.messages[2].caption, "Export Source");
+  EXPECT_TRUE(fs::exists(out / "Makefile"));
+  EXPECT_EQ(host.unexpected, 0);
+}
+
+TEST_F(SourceCommand, RefusesTheRomsFolderAnEmptyImageAndACancelledDialog) {
+  host.folderNames = {std::nullopt, (dir / "roms").string(), (dir / "empty").string()};
+  EXPECT_FALSE(ExportSourceCommand(image, paths, host));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(ExportSourceCommand(image, paths, host));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], (testing::ShownMessage{Owner::Frame,
+                                                     "Can't export the source to " + (dir / "roms").string() +
+                                                         ": it holds the ROM or the project file.",
+                                                     "Error", Buttons::Ok}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "roms"), fs::directory_iterator()), 2);
+  const Rom empty;
+  EXPECT_FALSE(ExportSourceCommand(empty, paths, host));
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[1].text,
+            "Can't export the source to " + (dir / "empty").string() + ": the ROM image is empty.");
+  EXPECT_FALSE(fs::exists(dir / "empty"));
+  EXPECT_EQ(testing::ReadFile(rom), RomImage());
+}
 
 }  // namespace
 }  // namespace corvedit

@@ -184,6 +184,38 @@ class QtHostTest : public QObject {
     QCOMPARE(saved, std::optional<std::string>(typed.toStdString()));
   }
 
+  // The folder dialog shows folders only, opens where the last file was chosen and gives the
+  // folder chosen, or nothing when cancelled.
+  void folderDialogChoosesAFolder() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path() + "/folders");
+    QtHost host;
+    QWidget frame;
+    host.SetOwners([&](Owner) { return &frame; });
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("src"));
+    const QString src = QFileInfo(dir.path() + "/src").absoluteFilePath();
+    QFileDialog::FileMode mode{};
+    bool dirsOnly = false;
+    QString opened;
+    std::optional<std::string> chosen = "unset";
+    const auto run = DriveModal([&] { chosen = host.FolderName(Owner::Frame, dir.path().toStdString()); },
+                                [&](QDialog* d) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(d);
+                                  QVERIFY(dialog);
+                                  mode = dialog->fileMode();
+                                  dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+                                  opened = dialog->directory().absolutePath();
+                                  Choose(dialog, src);
+                                });
+    QVERIFY(!run.leftOpen);
+    QCOMPARE(mode, QFileDialog::Directory);
+    QVERIFY(dirsOnly);
+    QCOMPARE(opened, QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(chosen, std::optional<std::string>(src.toStdString()));
+    QCOMPARE(FolderOf([&] { chosen = host.FolderName(Owner::Frame, ""); }, ""), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(chosen, std::optional<std::string>());
+  }
+
   // The first dialog opens in the home folder; every later one, also in the next run, in the
   // folder of the last file chosen, opened or saved; Cancel changes nothing.
   void fileDialogsOpenInTheFolderOfTheLastFileChosen() {
