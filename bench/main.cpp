@@ -14,6 +14,7 @@
 void RegisterListingBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
+void RegisterSourceExportBenchmarks(bench::Ratios& ratios);
 
 namespace {
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   RegisterListingBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
+  RegisterSourceExportBenchmarks(ratios);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(ratios);

@@ -74,7 +74,9 @@ constexpr HeaderField kHeaderFields[] = {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 void AppendHex(std::string& out, uint32_t value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 15];
+  char text[8];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = kHexDigits[value & 15];
+  out.append(text, static_cast<size_t>(digits));
 }
 
 std::string Hex(uint32_t value, int digits) {
@@ -112,11 +114,13 @@ std::vector<InstructionLine> ChooseCodeIn(const Rom& rom, const WidthAnalysis& a
   const std::optional<uint32_t> header = HeaderStart(size, areas);
   std::vector<InstructionLine> code;
   uint32_t free = 0;  // the first offset after the last instruction taken
+  size_t area = 0;    // the area of the last instruction looked at (they come in order)
   for (const ReachedInstruction& r : analysis.reached) {
     if (r.conflict || std::popcount(r.lengths) != 1 || r.offset < free) continue;
     const int length = std::countr_zero(r.lengths) + 1;
     if (uint64_t{r.offset} + length > size || !LengthFits(rom.RomImage[r.offset], length)) continue;
-    if (r.offset + length > areas[AreaOf(areas, r.offset)].End()) continue;
+    while (r.offset >= areas[area].End()) ++area;
+    if (r.offset + length > areas[area].End()) continue;
     if (header && r.offset < *header + kHeaderSize && r.offset + length > *header) continue;
     code.push_back({r.offset, static_cast<uint8_t>(length)});
     free = r.offset + length;
@@ -146,6 +150,7 @@ class SourceWriter {
   SourceWriter(const Rom& rom, const std::string& base)
       : m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_base(base), m_rows(get_OpcodeTable()) {
     m_areas = RomAreas(m_size);
+    for (int op = 0; op < 256; ++op) m_flow[op] = FlowRowOf(static_cast<uint8_t>(op));
   }
 
   const std::vector<RomArea>& Areas() const { return m_areas; }
@@ -174,6 +179,8 @@ class SourceWriter {
 
  private:
   enum : uint8_t { kData = 0, kStart = 1, kInside = 2 };
+
+  const FlowRow* Flow(uint8_t opcode) const { return m_flow[opcode]; }
 
   // ---- Layout ----
 
@@ -205,6 +212,8 @@ class SourceWriter {
   }
 
   uint32_t AddressOf(uint32_t offset) const {
+    if (const RomArea& here = m_areas[m_areaIndex]; offset >= here.offset && offset < here.End())
+      return here.address + (offset - here.offset);
     const RomArea& area = m_areas[AreaOf(m_areas, offset)];
     return area.address + (offset - area.offset);
   }
@@ -247,8 +256,9 @@ class SourceWriter {
     m_firstGenerated = m_symbols.size();
 
     // The symbol the listing shows at each place: the last long label of that address.
+    m_labelled.assign(m_size, false);
     for (size_t i = 0; i < m_firstDirect; ++i)
-      if (m_symbols[i].placed) m_placedAt[m_symbols[i].offset] = static_cast<int>(i);
+      if (m_symbols[i].placed) m_labelled[m_symbols[i].offset] = true;
 
     // A generated name for the code each vector points to (the reset vector's first), and for
     // every target of a branch, jump or call, that is an instruction line and has no long label.
@@ -262,7 +272,7 @@ class SourceWriter {
         if (const std::optional<uint32_t> target = VectorTarget(*m_header + field->at)) Generate(*target, field->handler);
     }
     for (const InstructionLine& line : m_code) {
-      const FlowRow* row = FlowRowOf(m_image[line.offset]);
+      const FlowRow* row = Flow(m_image[line.offset]);
       if (!row || (row->kind != FlowKind::Branch && row->kind != FlowKind::Jump && row->kind != FlowKind::Call))
         continue;
       const std::optional<uint32_t> target = DirectTarget(line, *row);
@@ -311,13 +321,13 @@ class SourceWriter {
   }
 
   void Generate(uint32_t offset, std::string name = "") {
-    if (m_placedAt.count(offset)) return;
+    if (m_labelled[offset]) return;
     Symbol symbol;
     symbol.value = addr2snes(offset) & 0xFFFFFF;
     symbol.original = name.empty() ? "L_" + Hex(symbol.value, 6) : std::move(name);
     symbol.placed = true;
     symbol.offset = offset;
-    m_placedAt[offset] = static_cast<int>(m_symbols.size());
+    m_labelled[offset] = true;
     m_symbols.push_back(std::move(symbol));
   }
 
@@ -332,8 +342,19 @@ class SourceWriter {
     // Where the name is the project's, no comment needs to say what it was.
     for (Symbol& symbol : std::span(m_symbols).first(m_firstGenerated))
       if (symbol.name == symbol.original) symbol.original.clear();
-    for (Symbol& symbol : std::span(m_symbols).subspan(m_firstGenerated))
-      symbol.name = pool.Claim(AcceptableName(std::exchange(symbol.original, {})));
+    // A generated name is taken as it is unless a project name or a generated name of the same
+    // address (images past the mapping's reach repeat addresses) has it.
+    std::vector<bool> addressNamed(size_t{1} << 24);
+    for (Symbol& symbol : std::span(m_symbols).subspan(m_firstGenerated)) {
+      std::string wanted = AcceptableName(std::exchange(symbol.original, {}));
+      const bool plain = wanted.size() == 8 && wanted.compare(0, 2, "L_") == 0;
+      if (plain && !pool.Taken(wanted) && !addressNamed[symbol.value]) {
+        addressNamed[symbol.value] = true;
+        symbol.name = std::move(wanted);
+      } else {
+        symbol.name = pool.Claim(wanted);
+      }
+    }
   }
 
   const Symbol* ListingLong(uint32_t value) const {
@@ -347,8 +368,12 @@ class SourceWriter {
     return m_absoluteByValue[value] < 0 ? nullptr : &m_symbols[m_absoluteByValue[value]];
   }
   const Symbol* PlacedAt(uint32_t offset) const {
-    const auto found = m_placedAt.find(offset);
-    return found == m_placedAt.end() ? nullptr : &m_symbols[found->second];
+    // The last of the symbols placed there: the last long label in table order (the one the
+    // listing shows), else the generated name.
+    if (!m_labelled[offset]) return nullptr;
+    const auto after = std::upper_bound(m_placed.begin(), m_placed.end(), offset,
+                                        [](uint32_t o, const Placed& p) { return o < p.offset; });
+    return &m_symbols[std::prev(after)->symbol];
   }
   // A symbol whose value is exactly `address`: one at its place in the image, else a long
   // label's equate.
@@ -451,12 +476,17 @@ class SourceWriter {
       const Placed& placed = m_placed[m_nextPlaced++];
       const Symbol& symbol = m_symbols[placed.symbol];
       if (placed.offset == offset) {
-        std::string line = symbol.name + ":";
-        if (!symbol.original.empty()) line += " ; was \"" + CommentText(symbol.original) + "\"";
+        m_out += symbol.name;
+        m_out += ':';
+        if (!symbol.original.empty()) m_out += " ; was \"" + CommentText(symbol.original) + "\"";
         // A generated name says which absolute label the listing shows for the address.
         if (static_cast<size_t>(placed.symbol) >= m_firstGenerated)
-          if (const Symbol* shown = ListingAbsolute(static_cast<uint16_t>(symbol.value))) line += " ; " + shown->name;
-        Line(line);
+          if (const Symbol* shown = ListingAbsolute(static_cast<uint16_t>(symbol.value))) {
+            m_out += " ; ";
+            m_out += shown->name;
+          }
+        m_out += '\n';
+        m_blank = false;
       } else {
         Definition(symbol, "* + " + std::to_string(placed.offset - offset));
       }
@@ -557,8 +587,9 @@ class SourceWriter {
   // ---- Instructions ----
 
   uint32_t Instruction(uint32_t offset) {
-    const InstructionLine& line = *std::lower_bound(m_code.begin(), m_code.end(), offset,
-                                             [](const InstructionLine& c, uint32_t o) { return c.offset < o; });
+    // Instructions are written in order.
+    while (m_code[m_nextCode].offset < offset) ++m_nextCode;
+    const InstructionLine& line = m_code[m_nextCode];
     const bool labelled = LabelAt(offset);
     Labels(offset, line.length);
     // A routine's widths stand under its label, ...
@@ -578,7 +609,7 @@ class SourceWriter {
       EarlyWidths(offset + line.length, (b[1] & 0x20) != 0, (b[1] & 0x10) != 0, b[0] == 0xC2 ? 16 : 8);
 
     // A routine ends where the processor cannot go on with the next instruction.
-    if (const FlowRow* flow = FlowRowOf(b[0])) {
+    if (const FlowRow* flow = Flow(b[0])) {
       const bool ends = flow->kind == FlowKind::Jump || flow->kind == FlowKind::Return ||
                         flow->kind == FlowKind::InterruptReturn || flow->kind == FlowKind::Stop ||
                         (flow->kind == FlowKind::Branch && !flow->next);
@@ -611,7 +642,7 @@ class SourceWriter {
         if (m_image[p + 1] & 0x10) x = false;
       }
       // A call may come back with other widths; only a conditional branch surely goes on.
-      const FlowRow* flow = FlowRowOf(op);
+      const FlowRow* flow = Flow(op);
       if (flow && !(flow->kind == FlowKind::Branch && flow->next)) return;
       p += length;
     }
@@ -620,7 +651,10 @@ class SourceWriter {
   void Width(int& state, int wanted, const char* directive) {
     if (state == wanted) return;
     state = wanted;
-    Line(std::string(kIndent) + directive + std::to_string(wanted));
+    m_out += kIndent;
+    m_out += directive;
+    m_out += wanted == 16 ? "16\n" : "8\n";
+    m_blank = false;
   }
 
   void Mnemonic(uint8_t opcode, const CorvoOpcode& row) {
@@ -633,8 +667,11 @@ class SourceWriter {
       case 0xDC:
         m_out += "jml";
         return;
-      default:
-        for (int i = 0; i < 3; ++i) m_out += static_cast<char>(row.mnemonic[i] | 0x20);
+      default: {
+        const char lower[3] = {static_cast<char>(row.mnemonic[0] | 0x20), static_cast<char>(row.mnemonic[1] | 0x20),
+                               static_cast<char>(row.mnemonic[2] | 0x20)};
+        m_out.append(lower, 3);
+      }
     }
   }
 
@@ -737,7 +774,8 @@ class SourceWriter {
     const int64_t low = int64_t{address & 0xFFFF} + n;
     if (low >= 0 && low <= 0xFFFF) {
       const uint32_t target = (address & 0xFF0000) | static_cast<uint32_t>(low);
-      if (const std::optional<uint32_t> at = ExactOffset(m_size, target); at && AreaOf(m_areas, *at) == m_areaIndex)
+      const RomArea& area = m_areas[m_areaIndex];
+      if (const std::optional<uint32_t> at = ExactOffset(m_size, target); at && *at >= area.offset && *at < area.End())
         if (const Symbol* symbol = PlacedAt(*at)) {
           m_out += symbol->name;
           return;
@@ -758,6 +796,7 @@ class SourceWriter {
   std::string m_base;
   std::vector<InstructionLine> m_code;
   const CorvoOpcode* m_rows;
+  std::array<const FlowRow*, 256> m_flow{};
 
   std::vector<RomArea> m_areas;
   std::optional<uint32_t> m_header;
@@ -771,13 +810,14 @@ class SourceWriter {
   std::unordered_map<uint32_t, int> m_longByValue;
   std::array<int, 256> m_directByValue{};
   std::vector<int> m_absoluteByValue;
-  std::unordered_map<uint32_t, int> m_placedAt;  // offset: the symbol operands name there
+  std::vector<bool> m_labelled;  // by offset: a symbol is placed there
   std::vector<Placed> m_placed;                  // every placed symbol, by offset
 
   std::string m_out;
   bool m_blank = true;
   size_t m_areaIndex = 0;
   size_t m_nextPlaced = 0;
+  size_t m_nextCode = 0;
   int m_asmA = 8;
   int m_asmX = 8;
 };

@@ -46,7 +46,7 @@ std::string AcceptableName(std::string_view name) {
   std::string result(name);
   for (char& c : result)
     if (!IdentifierCharacter(c)) c = '_';
-  if (result.empty() || (result[0] >= '0' && result[0] <= '9') || Reserved(result)) result.insert(0, "_");
+  if (result.empty() || (result[0] >= '0' && result[0] <= '9') || Reserved(result)) result = "_" + result;
   return result;
 }
 

@@ -213,7 +213,7 @@ TEST_F(SourceExportTest, TheDemoRomWithItsProjectBuildsBack) {
   const std::string& text = source.source;
   for (const char* expected :
        {"\nframe = $10\n", "\nstate = $12\n", "\nMessage:\n", "\nFarInit:\n", "        .byte \"CORVEDIT DEMO        \" ; title\n",
-        "        .addr RESET ; emulation RESET vector\n", "\nRESET:\n", "        jsr ClearRam\n", "        jsl FarInit\n",
+        "        .addr RESET ; emulation RESET vector\n", "\nRESET: ; Reset\n", "\nL_00803C: ; WaitVblank\n", "        jsr ClearRam\n", "        jsl FarInit\n",
         "        jsr (StateTable,x)\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   // Every instruction the analysis reached is an instruction line.
