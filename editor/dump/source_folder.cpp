@@ -74,11 +74,12 @@ std::string WriteSourceFiles(const std::string& folder, const SourceExport& sour
       {LinkConfigFileName(source.base), &source.linkConfig},
       {kMakefileName, &source.makefile},
   };
-  for (const auto& [name, text] : files) {
+  for (const auto& file : files) {
+    const std::string& text = *file.second;
     errno = 0;
-    const bool written =
-        WriteFileAtomically((fs::path(folder) / name).string(), [text](std::FILE* file) { return WriteAll(file, *text); });
-    if (!written) return "cannot write " + name + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    const bool written = WriteFileAtomically((fs::path(folder) / file.first).string(),
+                                             [&text](std::FILE* out) { return WriteAll(out, text); });
+    if (!written) return "cannot write " + file.first + (errno ? std::string(": ") + std::strerror(errno) : std::string());
   }
   return "";
 }
