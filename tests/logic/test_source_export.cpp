@@ -329,9 +329,15 @@ struct RandomLayout {
   int mapping;
   int fastrom;
   unsigned seeds;
-  uint32_t filled = 0;  // when not 0: only so many bytes are random, the rest is $FF padding,
-                        // as in a ROM whose program fills the first banks
+  uint32_t filled = 0;  // when not 0: only so many bytes at the start and as many at the end
+                        // are random, the rest is padding, as in a ROM whose program fills
+                        // its first banks and keeps data in its last
 };
+
+// The padding is STP: a walk that jumps into it ends there at once. Padding that reads as
+// longer instructions would be walked to the end of each bank, and the lines would make
+// ca65 slow.
+constexpr uint8_t kPadding = 0xDB;
 
 class RandomImages : public SourceExportTest, public ::testing::WithParamInterface<RandomLayout> {};
 
@@ -386,11 +392,23 @@ TEST_P(RandomImages, BuildBackByteForByte) {
     testing::ResetEngineState(layout.mapping);
     set_fastrom(layout.fastrom);
     std::mt19937 random(seed * 7919u + layout.size);
-    std::vector<uint8_t> image(layout.filled ? layout.filled : layout.size);
-    for (uint8_t& byte : image) byte = static_cast<uint8_t>(random());
-    const std::vector<uint32_t> routines = PlantRoutines(image, random);
-    image.resize(layout.size, 0xFF);
+    // The random parts: the whole image, or its first and last `filled` bytes.
+    std::vector<std::pair<uint32_t, uint32_t>> parts = {{0, layout.size}};
+    if (layout.filled) parts = {{0, layout.filled}, {layout.size - layout.filled, layout.filled}};
+    std::vector<uint8_t> image(layout.size, kPadding);
+    std::vector<uint32_t> routines;
+    for (const auto& [start, length] : parts) {
+      std::vector<uint8_t> part(length);
+      for (uint8_t& byte : part) byte = static_cast<uint8_t>(random());
+      for (uint32_t at : PlantRoutines(part, random)) routines.push_back(start + at);
+      std::copy(part.begin(), part.end(), image.begin() + start);
+    }
     const auto pick = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    const auto randomOffset = [&] {
+      const auto& [start, length] = parts[pick(static_cast<uint32_t>(parts.size()))];
+      return start + pick(length);
+    };
+    const auto padding = [&](uint32_t at) { return layout.filled && at >= layout.filled && at < layout.size - layout.filled; };
     // The vectors, where the image holds the header, point at routines of bank 0.
     const std::optional<uint32_t> header = snes2addr(0xFFC0) + 64 <= layout.size ? std::optional(snes2addr(0xFFC0)) : std::nullopt;
     if (header && !routines.empty())
@@ -411,15 +429,15 @@ TEST_P(RandomImages, BuildBackByteForByte) {
     for (int i = 0; i < 240; ++i) {
       uint32_t value = random() & 0xFFFFFF;
       if (i % 3 == 0 && !routines.empty()) value = addr2snes(routines[pick(static_cast<uint32_t>(routines.size()))]);
-      if (i % 3 == 1) value = addr2snes(pick(static_cast<uint32_t>(layout.filled ? layout.filled : layout.size)));
-      // Labels stay off the padding, which a walk would read as a long run of SBC.
+      if (i % 3 == 1) value = addr2snes(randomOffset());
+      // Labels stay off the padding, so that it stays data but for the STPs jumped to.
       const uint32_t at = snes2addr(value);
-      if (layout.filled && at >= layout.filled && at < layout.size && addr2snes(at) == value) value = 0x7E0000 | (value & 0x1FFFF);
+      if (at < layout.size && padding(at) && addr2snes(at) == value) value = 0x7E0000 | (value & 0x1FFFF);
       AddLGLabel(name().c_str(), value);
     }
     for (int i = 0; i < 12; ++i) AddDPLabel(name().c_str(), static_cast<uint8_t>(random()));
     for (int i = 0; i < 24; ++i) AddABLabel(name().c_str(), static_cast<uint16_t>(random()));
-    for (int i = 0; i < 16; ++i) AddFlagChange(pick(layout.size), static_cast<int>(random() & 1), static_cast<int>(random() & 1));
+    for (int i = 0; i < 16; ++i) AddFlagChange(randomOffset(), static_cast<int>(random() & 1), static_cast<int>(random() & 1));
 
     const Rom rom = MakeRom(image, layout.mapping == 0x21 ? 1 : 0);
     const SourceExport source = ExportSource(rom, AnalyzeWidths(rom), "random");
@@ -438,9 +456,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomLayout{"LoRom32KiB", 0x8000, 0x20, 0, 32}, RandomLayout{"FastLoRom32KiB", 0x8000, 0x20, 1, 8},
                       RandomLayout{"HiRom64KiB", 0x10000, 0x21, 0, 4}, RandomLayout{"LoRomOddSize", 0x18001, 0x20, 0, 6},
                       RandomLayout{"HiRomOddSize", 0x2A345, 0x21, 0, 3}, RandomLayout{"FastLoRom512KiB", 0x80000, 0x20, 1, 1},
-                      RandomLayout{"HiRom1MiB", 1u << 20, 0x21, 0, 1}, RandomLayout{"FastLoRom2MiB", 2u << 20, 0x20, 1, 1},
-                      RandomLayout{"FastLoRom4MiBPadded", 4u << 20, 0x20, 1, 1, 0x80000},
-                      RandomLayout{"HiRom4MiBPadded", 4u << 20, 0x21, 0, 1, 1u << 20}),
+                      RandomLayout{"HiRom1MiB", 1u << 20, 0x21, 0, 1},
+                      // ca65's time grows with the square of the source's lines (a random bank
+                      // walked from many labels is about 25,000 instruction lines): the largest
+                      // images are random only in their first and last banks.
+                      RandomLayout{"FastLoRom4MiBPadded", 4u << 20, 0x20, 1, 1, 0x10000},
+                      RandomLayout{"HiRom4MiBPadded", 4u << 20, 0x21, 0, 1, 0x10000}),
     [](const ::testing::TestParamInfo<RandomLayout>& info) { return info.param.name; });
 
 // ---- Where the export writes ----

@@ -26,7 +26,7 @@
 namespace corvedit::testing {
 
 // Every tool run gets this long before it is stopped.
-inline constexpr int kToolDeadlineSeconds = 600;
+inline constexpr int kToolDeadlineSeconds = 60;
 
 class SourceBuild {
  public:
