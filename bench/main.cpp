@@ -12,6 +12,7 @@
 #include "bench_ratios.h"
 
 void RegisterListingBenchmarks(bench::Ratios& ratios);
+void RegisterLabelBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
 void RegisterSourceExportBenchmarks(bench::Ratios& ratios);
@@ -96,6 +97,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   bench::Ratios ratios;
   RegisterListingBenchmarks(ratios);
+  RegisterLabelBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
   RegisterSourceExportBenchmarks(ratios);

@@ -2,7 +2,7 @@
 // Input: one byte of switches, one byte of counts, the notes, the labels, then the image.
 // Every line fits its buffer untruncated, every step advances by the instruction's length
 // (or to the end of a cut-off instruction), and with no labels the instruction column
-// assembles back to the bytes wherever the assembler takes the listing's notation.
+// assembles back to the bytes at the line's address.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,17 +13,15 @@
 
 namespace {
 
-// Longest possible line: a 19-character address label, ":", 2 tabs, 8 digits, 2 tabs, the
-// mnemonic, a blank, a 2-character prefix, a 19-character operand and a 5-character suffix.
-constexpr std::size_t kLongestLine = 62;
+// Longest possible line: names are shown with at most CORVO_MAX_NAME characters, and a line
+// with such names in both places fills the buffer but for its terminating zero.
+constexpr std::size_t kLongestLine = CORVO_MAX_LINE - 1;
 
-void CheckRoundTrip(const char* line, const uint8_t* bytes, int length) {
-  const CorvoOpcode& row = get_OpcodeTable()[bytes[0]];
-  if (row.kind == CORVO_RELATIVE || bytes[0] == 0x42) return;  // target shown / bare WDM byte
+void CheckRoundTrip(const char* line, const uint8_t* bytes, int length, uint32_t address) {
   const char* text = std::strrchr(line, '\t');
   FUZZ_CHECK(text != nullptr);
   unsigned char out[8] = {};
-  FUZZ_CHECK(ParseASM(text + 1, out) == 0);
+  FUZZ_CHECK(ParseASMAt(text + 1, address, out) == 0);
   FUZZ_CHECK(out[0] == length);
   FUZZ_CHECK(std::memcmp(out + 1, bytes, static_cast<std::size_t>(length)) == 0);
 }
@@ -73,11 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     set_aflag(aflag);
     set_xflag(xflag);
     const uint32_t before = offset;
+    const uint32_t address = addr2snes(before);
     Disassemble(image, imageSize, &offset, track, line);
     FUZZ_CHECK(std::strlen(line) <= kLongestLine);
     if (before + static_cast<uint32_t>(length) <= imageSize) {
       FUZZ_CHECK(offset == before + static_cast<uint32_t>(length));
-      if (labels == 0) CheckRoundTrip(line, image + before, length);
+      if (labels == 0) CheckRoundTrip(line, image + before, length, address);
     } else {
       FUZZ_CHECK(offset == imageSize);
     }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t kind = in.Byte() % 3;
     const uint32_t value = in.Value(3);
     std::string name;
-    for (int n = in.Byte() % 16; n > 0; --n) {
+    for (int n = in.Byte() % (CORVO_MAX_NAME + 8); n > 0; --n) {
       const char c = static_cast<char>(in.Byte());
       if (c) name += c;
     }

@@ -29,6 +29,18 @@ std::optional<uint32_t> RomOffset(uint32_t imageSize, uint32_t address) {
   return offset;
 }
 
+std::optional<uint32_t> RomMap::ReadPage(uint32_t address) const {
+  int64_t& page = m_pages[address >> 12];
+  if (page == kUnread) {
+    const uint32_t first = address & 0xFFF000;
+    const std::optional<uint32_t> low = RomOffset(m_size, first);
+    const std::optional<uint32_t> high = RomOffset(m_size, first | 0xFFF);
+    page = low && high && *high == *low + 0xFFF ? int64_t{*low} : kByAddress;
+  }
+  if (page == kByAddress) return RomOffset(m_size, address);
+  return static_cast<uint32_t>(page + (address & 0xFFF));
+}
+
 std::span<const Vector> EntryVectors() { return kVectors; }
 
 }  // namespace corvedit::analysis

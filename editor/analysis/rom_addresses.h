@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace corvedit::analysis {
 
@@ -15,6 +16,32 @@ namespace corvedit::analysis {
 // and back to an address with the same 16 low bits (so LoROM's lower half of a bank, which the
 // mapping folds onto the upper half, is not).
 std::optional<uint32_t> RomOffset(uint32_t imageSize, uint32_t address);
+
+// RomOffset for one image, the mapping read once for each 4 KiB page of the address space:
+// where it takes a page's first and last addresses to offsets 0xFFF apart inside the image,
+// every address of the page lies in order between them (cartridge mappings decode whole
+// pages); a page that the mapping takes apart, or that the image's end cuts, is read address by
+// address. Gives what RomOffset gives for every address of such mappings.
+class RomMap {
+ public:
+  explicit RomMap(uint32_t imageSize) : m_size(imageSize), m_pages(size_t{1} << 12, kUnread) {}
+
+  std::optional<uint32_t> Offset(uint32_t address) const {
+    address &= 0xFFFFFF;
+    const int64_t page = m_pages[address >> 12];
+    if (page >= 0) return static_cast<uint32_t>(page + (address & 0xFFF));
+    return ReadPage(address);
+  }
+
+ private:
+  static constexpr int64_t kUnread = -2;
+  static constexpr int64_t kByAddress = -1;
+
+  std::optional<uint32_t> ReadPage(uint32_t address) const;
+
+  uint32_t m_size;
+  mutable std::vector<int64_t> m_pages;  // the page's first offset, kUnread or kByAddress
+};
 
 // An interrupt vector in bank 0 and the mode the processor is in when it takes it.
 struct Vector {

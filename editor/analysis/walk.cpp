@@ -7,7 +7,7 @@
 
 namespace corvedit::analysis {
 
-Walker::Walker(const Rom& rom, const UserNotes& notes, const TableLimits& limits, size_t budget)
+Walker::Walker(const Rom& rom, const UserNotes& notes, const TableLimits& limits, size_t budget, size_t expectedNodes)
     : m_rom(rom),
       m_userNotes(notes),
       m_limits(limits),
@@ -15,13 +15,14 @@ Walker::Walker(const Rom& rom, const UserNotes& notes, const TableLimits& limits
       m_size(ImageSize(rom)),
       m_budget(budget),
       m_rows(get_OpcodeTable()),
+      m_map(m_size),
       m_head(m_size),
       m_seen(m_size) {
   for (const FlowRow& row : ControlFlowTable()) m_flow[row.opcode] = &row;
+  m_nodes.reserve(expectedNodes);
+  m_routineIds.reserve(expectedNodes / 16);
   notes.ForEach([this](uint32_t offset, const NoteWidths&) { m_seen.At(offset) |= kSeenNote; });
 }
-
-std::optional<uint32_t> Walker::Offset(uint32_t address) const { return RomOffset(m_size, address); }
 
 void Walker::WalkEntries() {
   for (const Vector& vector : EntryVectors()) {
@@ -152,11 +153,6 @@ bool Walker::PlausibleEntry(uint32_t offset, uint32_t address, Flags flags) cons
       if (const std::optional<uint32_t> target = Target(*row, probe.offset, probe.address, length)) go(*target);
   }
   return true;
-}
-
-void Walker::Push(uint32_t address, uint32_t state, uint32_t routine) {
-  if (const std::optional<uint32_t> offset = Offset(address)) m_work.push_back({address, *offset, state, routine});
-  else Escape(routine);
 }
 
 // Walks until nothing is left; then sends on the callers of routines that left the walk without
@@ -398,10 +394,10 @@ void Walker::AddWaiter(uint32_t callee, const Waiter& waiter) {
 }
 
 void Walker::AddExit(uint32_t routine, uint8_t exit) {
-  std::vector<std::pair<uint32_t, uint8_t>> pending{{routine, exit}};
-  while (!pending.empty()) {
-    const auto [id, flags] = pending.back();
-    pending.pop_back();
+  m_pendingExits.assign(1, {routine, exit});
+  while (!m_pendingExits.empty()) {
+    const auto [id, flags] = m_pendingExits.back();
+    m_pendingExits.pop_back();
     bool known = false;
     for (int32_t e = m_routines[id].exits; e >= 0 && !known; e = m_exitPool[e].next) known = m_exitPool[e].value == flags;
     if (known) continue;
@@ -409,20 +405,21 @@ void Walker::AddExit(uint32_t routine, uint8_t exit) {
     m_routines[id].exits = static_cast<int32_t>(m_exitPool.size() - 1);
     for (int32_t w = m_routines[id].waiters; w >= 0; w = m_waiterPool[w].next) Continue(m_waiterPool[w].value, flags);
     for (int32_t d = m_routines[id].dependents; d >= 0; d = m_dependentPool[d].next)
-      pending.emplace_back(m_dependentPool[d].value, flags);
+      m_pendingExits.emplace_back(m_dependentPool[d].value, flags);
   }
 }
 
 // A path of `routine` left what the walk can follow; so did every routine that shares its code.
 void Walker::Escape(uint32_t routine) {
-  std::vector<uint32_t> pending{routine};
-  while (!pending.empty()) {
-    const uint32_t id = pending.back();
-    pending.pop_back();
+  if (m_routines[routine].escapes) return;
+  m_pendingRoutines.assign(1, routine);
+  while (!m_pendingRoutines.empty()) {
+    const uint32_t id = m_pendingRoutines.back();
+    m_pendingRoutines.pop_back();
     if (m_routines[id].escapes) continue;
     m_routines[id].escapes = true;
     for (int32_t d = m_routines[id].dependents; d >= 0; d = m_dependentPool[d].next)
-      pending.push_back(m_dependentPool[d].value);
+      m_pendingRoutines.push_back(m_dependentPool[d].value);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "analysis/cpu_state.h"
 #include "analysis/offset_pages.h"
+#include "analysis/rom_addresses.h"
 #include "analysis/user_notes.h"
 #include "analysis/width_analysis.h"
 #include "corvo.h"
@@ -41,8 +42,8 @@ inline constexpr uint16_t kSeenVectors = 1 << 11;  // a byte of an instruction t
 class Walker {
  public:
   // `budget` is the number of width states the passes may still decode before jump tables are
-  // no longer read.
-  Walker(const Rom& rom, const UserNotes& notes, const TableLimits& limits, size_t budget);
+  // no longer read; `expectedNodes` how many a previous pass decoded (room is made for them).
+  Walker(const Rom& rom, const UserNotes& notes, const TableLimits& limits, size_t budget, size_t expectedNodes);
 
   // Walks from the vectors, then from the long labels.
   void WalkEntries();
@@ -119,13 +120,17 @@ class Walker {
   bool Covered(uint32_t offset) const { return (m_seen.Get(offset) & kSeenCovered) != 0; }
   bool VectorsCovered(uint32_t offset) const { return (m_seen.Get(offset) & kSeenVectors) != 0; }
 
-  std::optional<uint32_t> Offset(uint32_t address) const;
+  std::optional<uint32_t> Offset(uint32_t address) const { return m_map.Offset(address); }
   void ApplyNote(uint32_t offset, Flags& f) const;
   int Length(uint32_t offset, const Flags& f) const;
   bool PlausibleEntry(uint32_t offset, uint32_t address, Flags flags) const;
 
   // Walking.
-  void Push(uint32_t address, uint32_t state, uint32_t routine);
+  // Work for the walk at `address`; where that is not ROM, the path leaves the walk.
+  void Push(uint32_t address, uint32_t state, uint32_t routine) {
+    if (const std::optional<uint32_t> offset = Offset(address)) m_work.push_back({address, *offset, state, routine});
+    else Escape(routine);
+  }
   void Finish();
   void Drain();
   void Walk(const Item& item);
@@ -160,6 +165,8 @@ class Walker {
   bool m_labelsPhase = false;  // walking from the long labels: the vectors' code is settled
   bool m_tablesCut = false;
 
+  RomMap m_map;
+
   OffsetPages<int32_t, -1> m_head;  // the first node at each offset
   OffsetPages<uint16_t, 0> m_seen;  // kSeen bits
   std::vector<Node> m_nodes;
@@ -177,6 +184,8 @@ class Walker {
   std::unordered_set<uint32_t> m_tableStarts;         // file offsets of the tables' first entries
 
   std::vector<Item> m_work;
+  std::vector<uint32_t> m_pendingRoutines;                // escapes still to hand on
+  std::vector<std::pair<uint32_t, uint8_t>> m_pendingExits;  // exits still to hand on
   uint32_t m_entries = 0;
   uint32_t m_statesCut = 0;
 };

@@ -25,9 +25,10 @@ WidthAnalysis AnalyzeWidths(const Rom& rom) {
   const analysis::UserNotes notes(ImageSize(rom));
   analysis::TableLimits limits;
   size_t budget = size_t{ImageSize(rom)} + (size_t{1} << 20);
+  size_t nodes = 0;
   for (int pass = 1;; ++pass) {
     // A walker with no budget left reads no table entry.
-    analysis::Walker walker(rom, notes, limits, budget);
+    analysis::Walker walker(rom, notes, limits, budget, nodes);
     walker.WalkEntries();
     const bool last = budget == 0 || (!walker.TablesCut() && (pass == kMaxPasses || !walker.LowerLimits(limits)));
     if (last) {
@@ -35,7 +36,8 @@ WidthAnalysis AnalyzeWidths(const Rom& rom) {
       result.notes = analysis::PlaceNotes(result.reached, rom.RomImage.data(), notes);
       return result;
     }
-    budget = walker.TablesCut() ? 0 : budget - std::min(budget, walker.Nodes());
+    nodes = walker.Nodes();
+    budget = walker.TablesCut() ? 0 : budget - std::min(budget, nodes);
   }
 }
 

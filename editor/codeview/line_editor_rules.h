@@ -13,12 +13,18 @@
 
 namespace corvedit {
 
-// Characters read back from the editor per column (label, bytes, instruction).
-inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
+// Characters read back from the editor per column (label, bytes, instruction). The label
+// column keeps the 12 characters the listing's label column is laid out for; the engine holds
+// names of up to CORVO_MAX_NAME. The instruction column reads as much as the assembler does,
+// so that every instruction the listing shows, label names included, can be typed back.
+inline constexpr int kLabelFieldChars = 12;
 inline constexpr int kBytesFieldChars = 8;
-inline constexpr int kInstructionFieldChars = 14;
-// Longest field the editor is filled with.
-inline constexpr int kMaxFieldChars = 30;
+inline constexpr int kInstructionFieldChars = CORVO_MAX_ASM_LINE;
+// Longest field the editor is filled with: the longest instruction column of a listing line,
+// the mnemonic, a blank, a two-character prefix, a label name as the listing cuts it and a
+// five-character suffix.
+inline constexpr int kMaxFieldChars = 3 + 1 + 2 + (CORVO_LABEL_TEXT - 1) + 5;
+static_assert(kInstructionFieldChars >= kMaxFieldChars, "the editor reads back what it shows");
 
 // The field of a listing line shown for `column` (1 label with its colon, 2 bytes,
 // 3 instruction): the columns are separated by runs of tabs. Empty for other columns.
@@ -36,20 +42,27 @@ bool SelectedLineEditable(const CodeView& view, const Rom& rom);
 // Ctrl+V, Ctrl+Z) work as in any text field.
 bool BytesColumnSwallows(char32_t c);
 
-// Whether the first 14 characters of `text` assemble to an instruction.
-bool InstructionAssembles(const std::string& text);
+// Whether `text` (as much as the instruction column reads) assembles to an instruction at
+// the address of the selected line: a branch may name its target, as the listing shows it.
+bool InstructionAssembles(const CodeView& view, const std::string& text);
+
+// Whether Enter would refuse `text` in EditColumn on the selected line: an instruction that
+// does not assemble, or bytes (typed or assembled) that do not all fit before the end of the
+// image. The editor shows such a text in red.
+bool LineEditorRefuses(const CodeView& view, const Rom& rom, const std::string& text);
 
 enum class CommitResult {
   Written,  // the column's text took effect (a refused label name counts: it is dropped silently)
-  Refused,  // an instruction that does not assemble: nothing written, the editor keeps the text
+  Refused,  // an instruction that does not assemble, or bytes that run past the end of the
+            // image: nothing written, the editor keeps the text
   Nothing,  // no column, or the selected line has no instruction under it
 };
 
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
-// (0xFF for a pair with another character); the instruction column writes the assembled
-// bytes. Only the bytes produced are written, and only those inside the image. A commit is
-// one undo step.
+// (0xFF for a pair with another character); the instruction column writes the bytes the line
+// assembles to at the line's address. Only the bytes produced are written, and only when all
+// of them lie inside the image; else nothing is. A commit is one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most

@@ -23,6 +23,10 @@ struct FileFilter {
   std::string pattern;
 };
 
+// The kinds of file the file dialogs ask for; each kind starts where the last file of that
+// kind was opened or written. Source: a folder the source export writes into.
+enum class FileKind { Rom, Project, Dump, Source };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -31,14 +35,19 @@ class Host {
   virtual Answer Message(Owner owner, const std::string& text, const std::string& caption,
                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
 
-  // File dialogs; nothing when cancelled. `proposed` is the name offered at first.
-  virtual std::optional<std::string> OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
+  // File dialogs; nothing when cancelled. `proposed` is the name offered at first. A name
+  // saved without an extension gets the kind's own (DefaultSuffix, common/file_filters.h).
+  virtual std::optional<std::string> OpenFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
-  virtual std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
+  virtual std::optional<std::string> SaveFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
+  // A file of `kind` was opened or written as the user chose it: the next dialog of the kind
+  // starts in its folder. Called only after the operation succeeded.
+  virtual void FileUsed(FileKind kind, const std::string& path) = 0;
   // A folder dialog: the folder chosen, or nothing when cancelled. `proposed` is the folder
-  // offered at first. A host that cannot ask (the command line) answers as if cancelled.
-  virtual std::optional<std::string> FolderName(Owner /*owner*/, const std::string& /*proposed*/) {
+  // offered at first; without one it starts where the last folder of `kind` was used. A host
+  // that cannot ask (the command line) answers as if cancelled.
+  virtual std::optional<std::string> FolderName(Owner /*owner*/, FileKind /*kind*/, const std::string& /*proposed*/) {
     return std::nullopt;
   }
 

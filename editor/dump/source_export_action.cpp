@@ -1,5 +1,6 @@
 #include "dump/source_export_action.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@
 namespace corvedit {
 
 bool ExportSourceCommand(const Rom& rom, const ProjectPaths& paths, Host& host, const std::function<void(bool)>& busy) {
-  const std::optional<std::string> folder = host.FolderName(Owner::Frame, "");
+  const std::optional<std::string> folder = host.FolderName(Owner::Frame, FileKind::Source, "");
   if (!folder) return false;
   const auto refuse = [&](const std::string& why) {
     host.Message(Owner::Frame, "Can't export the source to " + *folder + ": " + why + ".", "Error");
@@ -31,6 +32,8 @@ bool ExportSourceCommand(const Rom& rom, const ProjectPaths& paths, Host& host, 
   const SourceExport source = ExportSource(rom, AnalyzeWidths(rom), base);
   if (busy) busy(false);
   if (const std::string problem = WriteSourceFiles(*folder, source); !problem.empty()) return refuse(problem);
+  // The next folder dialog starts in this folder.
+  host.FileUsed(FileKind::Source, (std::filesystem::path(*folder) / SourceFileName(base)).string());
   host.Message(Owner::Frame, SourceExportSummary(*folder, source, ImageSize(rom)), kExportSourceCaption);
   return true;
 }

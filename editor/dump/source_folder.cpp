@@ -1,7 +1,5 @@
 #include "dump/source_folder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,7 +51,7 @@ std::string SourceFolderProblem(const std::string& folder, const std::string& ba
   for (const std::string& name : names) {
     const fs::path path = fs::path(folder) / name;
     for (const std::string& file : kept)
-      if (!file.empty() && Same(path, file)) return name + " in it is the ROM or the project file";
+      if (!file.empty() && SameFileTarget(path.string(), file)) return name + " in it is the ROM or the project file";
   }
   for (const std::string& name : WrittenFiles(base)) {
     std::error_code error;
@@ -76,10 +74,9 @@ std::string WriteSourceFiles(const std::string& folder, const SourceExport& sour
   };
   for (const auto& file : files) {
     const std::string& text = *file.second;
-    errno = 0;
-    const bool written = WriteFileAtomically((fs::path(folder) / file.first).string(),
-                                             [&text](std::FILE* out) { return WriteAll(out, text); });
-    if (!written) return "cannot write " + file.first + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    const WriteResult written = WriteFileSafely((fs::path(folder) / file.first).string(),
+                                                [&text](std::FILE* out) { return WriteAll(out, text); });
+    if (!written) return "cannot write " + file.first + (written.reason.empty() ? "" : ": " + written.reason);
   }
   return "";
 }

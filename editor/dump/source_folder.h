@@ -1,5 +1,5 @@
 // Where the source export writes: a folder of its own, never over the ROM or the project
-// file, never through a link out of the folder. Every file goes through WriteFileAtomically.
+// file, never through a link out of the folder. Every file goes through WriteFileSafely.
 #pragma once
 
 #include <string>

@@ -42,10 +42,11 @@ Row Describe(const CorvoOpcode& op) {
   }
   switch (op.kind) {
     case CORVO_RELATIVE: {
-      // The listing shows where the branch lands; the assembler takes the displacement
-      // itself, counted from the end of the instruction.
+      // The listing shows where the branch lands; the line editor takes that target or the
+      // displacement itself, counted from the end of the instruction; Find only the latter.
       row.listing = mnemonic + " " + prefix + Digits(size == 1 ? 2 : 3) + suffix + "  (target address)";
-      row.assembler = mnemonic + " " + prefix + Digits(size) + suffix + "  (signed displacement)";
+      row.assembler = mnemonic + " " + prefix + Digits(size == 1 ? 2 : 3) + suffix + "  (target)  or  " + mnemonic +
+                      " " + prefix + Digits(size) + suffix + "  (signed displacement)";
       row.bytes = std::to_string(1 + size);
       break;
     }
@@ -77,9 +78,18 @@ std::string OpcodeReferenceHtml() {
       "<h1>65c816 Reference</h1>"
       "<p>Every opcode of the 65c816 in the notation of this program. Hexadecimal values are "
       "written with <tt>$</tt>; <tt>nn</tt> stands for one operand byte. A label name may be typed "
-      "in place of the digits, after the same prefix (<tt>JSR $init</tt>). Branches are listed with the address they reach, but typed with their "
-      "displacement. REP and SEP change the widths that the immediate operands of the "
-      "A- and X-width instructions follow.</p>"
+      "in place of the digits, after the same prefix (<tt>JSR $init</tt>). Branches are listed with the address they "
+      "reach; the line editor takes that address (or the label shown) and computes the displacement from the "
+      "line's address, or the displacement itself when it is written as two digits (four for <tt>BRL</tt> and "
+      "<tt>PER</tt>). Find has no line address and takes only the displacement. REP and SEP change the widths "
+      "that the immediate operands of the A- and X-width instructions follow.</p>"
+      "<p>Beside this notation the assembler reads the spellings of other assemblers: <tt>JML</tt> and "
+      "<tt>JSL</tt> for the long <tt>JMP</tt> and <tt>JSR</tt> ($5C, $DC, $22); <tt>A</tt>, <tt>a</tt> or "
+      "nothing after <tt>ASL</tt>, <tt>LSR</tt>, <tt>ROL</tt>, <tt>ROR</tt>, <tt>INC</tt> and <tt>DEC</tt>; "
+      "<tt>BRK</tt>, <tt>COP</tt> and <tt>WDM</tt> without an operand (signature byte 0) or with <tt>$nn</tt>; "
+      "<tt>MVN</tt> and <tt>MVP</tt> with two operands, source bank first (<tt>MVN #$12,#$34</tt> and "
+      "<tt>MVN $12,$34</tt> are <tt>MVN $1234</tt>); <tt>,X</tt>, <tt>,Y</tt> and <tt>,S</tt> in either case. "
+      "An operand that is neither a label name nor a well-formed number is refused.</p>"
       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
       "<tr><th>Opcode</th><th>Mnemonic</th><th>Listing</th><th>Assembler</th><th>Bytes</th>"
       "<th>Width</th></tr>";

@@ -18,20 +18,26 @@
 #  define CORVO_API __attribute__((visibility("default")))
 #endif
 
-// The longest listing line Disassemble can write, terminating zero included. Label names
-// longer than 12 characters are cut to 19 characters in the listing, so 64 bytes always
-// hold a line; every caller's line buffer has this size.
-inline constexpr int CORVO_MAX_LINE = 64;
+// Longest label name the engine shows whole and a project file's label block holds.
+inline constexpr int CORVO_MAX_NAME = 64;
 
-// Size of the text block resolve_label returns (release it with std::free).
-inline constexpr int CORVO_LABEL_TEXT = 20;
+// Capacities of each of the three label tables and of the width-note list.
+inline constexpr int CORVO_MAX_LABELS = 65536;
+inline constexpr int CORVO_MAX_NOTES = 1000000;
 
-// Longest label name the editor creates and a project file's label block holds.
-inline constexpr int CORVO_MAX_NAME = 12;
+// Size of the text block resolve_label returns (release it with std::free): a whole name
+// and its terminating zero. A longer name, which only a direct call of AddDPLabel and the
+// others can make, is cut to CORVO_MAX_NAME characters here and in the listing.
+inline constexpr int CORVO_LABEL_TEXT = CORVO_MAX_NAME + 1;
 
-// Capacities of the label tables and of the width-note list.
-inline constexpr int CORVO_MAX_LABELS = 500;
-inline constexpr int CORVO_MAX_NOTES = 50000;
+// The longest listing line Disassemble can write, terminating zero included; every caller's
+// line buffer has this size. It is the address label column with a whole name, ":" and two
+// tabs (CORVO_MAX_NAME + 3), then the longest rest of a line: four hex digits, three tabs, the
+// mnemonic and a blank, a two-character prefix, a whole direct-page name and a five-character
+// suffix, as in "LDA ($name,s),y" (4 + 3 + 4 + 2 + CORVO_MAX_NAME + 5). Three- and four-byte
+// instructions are as long or shorter: "JMP ($name,x)" has six digits and a three-character
+// suffix. With 64-character names: 67 + 82 + 1 = 150 bytes.
+inline constexpr int CORVO_MAX_LINE = (CORVO_MAX_NAME + 3) + (4 + 3 + 4 + 2 + CORVO_MAX_NAME + 5) + 1;
 
 // ---- Instruction set ----
 
@@ -139,14 +145,33 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
 
 // ---- Assembler ----
 
-// Assembles one line into out (at least 8 bytes): out[0] length, out[1] opcode, operand
-// bytes from out[2], low byte first. Returns 0 when a row matched, -1 when none did (then
-// out[1] is left as it was).
+// Longest operand text (a label name, or digits) the assembler reads between the prefix and
+// the suffix; a longer one matches no row.
+inline constexpr int CORVO_MAX_OPERAND = 64;
+
+// Longest instruction line worth reading: the mnemonic, a blank, a two-character prefix, the
+// longest operand and the longest suffix (five characters).
+inline constexpr int CORVO_MAX_ASM_LINE = 3 + 1 + 2 + CORVO_MAX_OPERAND + 5;
+
+// Assembles one line into out (at least 8 bytes; only out[0] to out[4] are written): out[0]
+// length, out[1] opcode, operand bytes from out[2], low byte first. Returns 0 when a row
+// matched, -1 when none did (then out[1] is left as it was). An operand that is neither a
+// label name nor a well-formed number matches no row. Without an address, a branch operand
+// is the raw displacement (BNE $FE gives D0 FE).
 CORVO_API int ParseASM(const char* line, unsigned char* out);
+
+// ParseASM for a line at the SNES address `address`: a branch operand written as wide as
+// the listing writes its target is that target (four hex digits or an absolute label for the
+// 8-bit branches; six hex digits or a long label for BRL, PER and the 8-bit branches alike),
+// and the displacement is computed from the address; a target out of reach matches no row.
+// Written as wide as the displacement (two digits, four for BRL and PER), it stays the raw
+// displacement. Every other line reads as ParseASM reads it.
+CORVO_API int ParseASMAt(const char* line, uint32_t address, unsigned char* out);
 
 // The operand step of ParseASM: converts `operand` into out[2..], normalizes `prefix`
 // (a 4-byte field) in place and may replace *length. Returns 1 when a label supplied the
-// value, 0 otherwise.
+// value, 0 for a well-formed number, -1 for an operand that is neither (its bad hex pairs
+// are stored as 0xFF, a bad decimal or binary number as 0xFFFFFFFF).
 CORVO_API int resolve_address(const char* operand, unsigned char* out, char* prefix, int* length);
 
 // ---- Label block of the project file ----

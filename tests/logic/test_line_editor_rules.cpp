@@ -26,7 +26,7 @@ TEST(LineField, CutsTheThreeColumns) {
   EXPECT_EQ(LineField(four, 2), "22008000");
   EXPECT_EQ(LineField(four, 3), "JSR $INIT  ");
   EXPECT_EQ(LineField("", 3), "");
-  EXPECT_EQ(LineField(std::string(40, 'x'), 1), std::string(30, 'x'));
+  EXPECT_EQ(LineField(std::string(kMaxFieldChars + 10, 'x'), 1), std::string(kMaxFieldChars, 'x'));
 }
 
 TEST(LineEditorKeys, BytesColumnSwallowsPrintableCharactersOtherThanHexDigits) {
@@ -123,10 +123,74 @@ TEST_F(LineEditTest, InstructionThatDoesNotAssembleWritesNothingAndStays) {
   EXPECT_EQ(rom.RomImage, before);
   EXPECT_EQ(view.SelectedLine, 1);
   EXPECT_EQ(view.EditColumn, kColumnInstruction);
-  EXPECT_FALSE(InstructionAssembles("LDQ #$12"));
-  EXPECT_FALSE(InstructionAssembles(""));
-  EXPECT_TRUE(InstructionAssembles("LDA #$1234"));
-  EXPECT_TRUE(InstructionAssembles("nop"));
+  EXPECT_FALSE(InstructionAssembles(view, "LDQ #$12"));
+  EXPECT_FALSE(InstructionAssembles(view, ""));
+  EXPECT_TRUE(InstructionAssembles(view, "LDA #$1234"));
+  EXPECT_TRUE(InstructionAssembles(view, "nop"));
+}
+
+// Lines that are neither a known label nor well-formed digits: refused, nothing written, the
+// editor stays on its line with its text.
+TEST_F(LineEditTest, TyposAreRefusedAndWriteNothing) {
+  ASSERT_EQ(AddABLabel("Somewhere", 0x9000), 0);
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (const char* text : {"LDA $xyz", "JMP $Nowhere", "JSR $somewhere", "LDA #$1g", "BNE $Nowhere", "LDA #1O"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(InstructionAssembles(view, text));
+    EXPECT_EQ(Enter(1, kColumnInstruction, text), CommitResult::Refused);
+    EXPECT_EQ(rom.RomImage, before);
+    EXPECT_EQ(view.SelectedLine, 1);
+  }
+  EXPECT_EQ(Enter(1, kColumnInstruction, "JSR $Somewhere"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x103, 3), (std::vector<uint8_t>{0x20, 0x00, 0x90}));
+}
+
+// A branch line typed back unchanged writes its own bytes: the target it shows is read at the
+// line's address. A target out of reach is refused like any invalid line.
+TEST_F(LineEditTest, BranchLinesReadTheirTargetAtTheLinesAddress) {
+  ASSERT_EQ(AddABLabel("Loop", 0x8100), 0);
+  Put(0x110, {0xD0, 0xEE,          // BNE $Loop (008100)
+              0x80, 0x10,          // BRA $8124
+              0x82, 0x00, 0x10});  // BRL $009117
+  Top(0x110);
+  EXPECT_STREQ(view.LineTable[0].text, "008110:		D0EE			BNE $Loop");
+  view.EditColumn = kColumnInstruction;
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (int line = 0; line < 3; ++line) {
+    ASSERT_EQ(view.SelectedLine, line);
+    const std::string text = SelectedField(view);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(InstructionAssembles(view, text));
+    EXPECT_EQ(EnterLineEditor(view, rom, text, nullptr), CommitResult::Written);
+    EXPECT_EQ(rom.RomImage, before);
+  }
+  // The same target from another line: another displacement.
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $Loop"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x112, 2), (std::vector<uint8_t>{0xD0, 0xEC}));
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $FE"), CommitResult::Written);
+  EXPECT_EQ(Bytes(rom, 0x112, 2), (std::vector<uint8_t>{0xD0, 0xFE}));
+  const std::vector<uint8_t> after = rom.RomImage;
+  EXPECT_EQ(Enter(1, kColumnInstruction, "BNE $8200"), CommitResult::Refused);
+  EXPECT_FALSE(InstructionAssembles(view, "BNE $8200"));
+  EXPECT_EQ(rom.RomImage, after);
+}
+
+// The instruction column reads more than the 14 characters of a plain line, so that a line
+// that shows a long name (here 12 characters, with a suffix) reads back.
+TEST_F(LineEditTest, LongNamesInTheInstructionColumnReadBack) {
+  ASSERT_EQ(AddLGLabel("VeryLongName", 0x7E2000), 0);
+  ASSERT_EQ(AddDPLabel("pointer_____", 0x14), 0);
+  Put(0x100, {0xBF, 0x00, 0x20, 0x7E,  // LDA $VeryLongName,x
+              0xB3, 0x14});            // LDA ($pointer_____,s),y
+  Top(0x100);
+  view.EditColumn = kColumnInstruction;
+  view.SelectedLine = 0;
+  const std::vector<uint8_t> before = rom.RomImage;
+  for (const char* shown : {"LDA $VeryLongName,x", "LDA ($pointer_____,s),y"}) {
+    EXPECT_EQ(SelectedField(view), shown);
+    EXPECT_EQ(EnterLineEditor(view, rom, shown, nullptr), CommitResult::Written);
+    EXPECT_EQ(rom.RomImage, before);
+  }
 }
 
 TEST_F(LineEditTest, UnchangedLabelTextBecomesALongLabelColonIncluded) {
@@ -176,20 +240,33 @@ TEST_F(LineEditTest, NoColumnCommitsNothing) {
   EXPECT_EQ(view.SelectedLine, 0);
 }
 
-TEST_F(LineEditTest, CommitsNearTheEndWriteOnlyInsideTheImage) {
+// Bytes that do not all fit before the end of the image are refused whole: a cut-off
+// instruction is not what was typed. What fits exactly is written.
+TEST_F(LineEditTest, CommitsThatDoNotFitAtTheEndAreRefused) {
   CodeViewGoTo(view, rom, 0xFFE);
   const std::vector<uint8_t> before = rom.RomImage;
-  EXPECT_EQ(Enter(1, kColumnBytes, "11223344"), CommitResult::Written);
+  for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{
+           {kColumnBytes, "11223344"}, {kColumnBytes, "112233"}, {kColumnInstruction, "LDA $1234"}}) {
+    view.EditColumn = column;
+    EXPECT_TRUE(LineEditorRefuses(view, rom, text)) << text;
+    EXPECT_EQ(Enter(0, column, text), CommitResult::Refused) << text;
+    EXPECT_EQ(rom.RomImage, before) << text;
+    EXPECT_EQ(view.SelectedLine, 0) << text;
+  }
+  view.EditColumn = kColumnBytes;
+  EXPECT_FALSE(LineEditorRefuses(view, rom, "1122"));
+  EXPECT_EQ(Enter(0, kColumnBytes, "1122"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage[0xFFE], 0x11);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0x22);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 0xFFE, rom.RomImage.begin()));
   EXPECT_EQ(rom.RomImage.size(), 0x1000u);
-  EXPECT_EQ(rom.RomImage[0xFFF], 0x11);
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 0xFFF, rom.RomImage.begin()));
-  // The advance reached a line past the end: nothing to edit there.
-  EXPECT_EQ(view.EditColumn, kColumnNone);
 
   CodeViewGoTo(view, rom, 0xFFF);
-  EXPECT_EQ(Enter(0, kColumnInstruction, "LDA #$1234"), CommitResult::Written);
-  EXPECT_EQ(rom.RomImage[0xFFF], 0xA9);
-  EXPECT_EQ(rom.RomImage.size(), 0x1000u);
+  EXPECT_EQ(Enter(0, kColumnInstruction, "LDA #$1234"), CommitResult::Refused);
+  EXPECT_EQ(Enter(0, kColumnInstruction, "NOP"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0xEA);
+  // The advance reached a line past the end: nothing to edit there.
+  EXPECT_EQ(view.EditColumn, kColumnNone);
 
   // A line that starts past the end takes no commit at all.
   const std::vector<uint8_t> after = rom.RomImage;

@@ -81,8 +81,12 @@ TEST(OpcodeReference, OneRowPerOpcodeWithListingAndAssemblerSyntax) {
   EXPECT_NE(html.find("<td><tt>$A9</tt></td><td>LDA</td><td><tt>LDA #$nn  or  LDA #$nnnn</tt>"), std::string::npos);
   EXPECT_NE(html.find("3 bytes while A is 16 bits"), std::string::npos);
   EXPECT_NE(html.find("<td><tt>$D0</tt></td><td>BNE</td><td><tt>BNE $nnnn  (target address)</tt></td>"
-                      "<td><tt>BNE $nn  (signed displacement)</tt></td><td>2</td>"),
+                      "<td><tt>BNE $nnnn  (target)  or  BNE $nn  (signed displacement)</tt></td><td>2</td>"),
             std::string::npos);
+  EXPECT_NE(html.find("<td><tt>$82</tt></td><td>BRL</td><td><tt>BRL $nnnnnn  (target address)</tt></td>"
+                      "<td><tt>BRL $nnnnnn  (target)  or  BRL $nnnn  (signed displacement)</tt></td><td>3</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tt>MVN #$12,#$34</tt>"), std::string::npos);
   EXPECT_NE(html.find("<td><tt>$B7</tt></td><td>LDA</td><td><tt>LDA [$nn],y</tt>"), std::string::npos);
 }
 

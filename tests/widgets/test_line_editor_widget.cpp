@@ -45,6 +45,8 @@ class TestLineEditor : public QObject {
   void bytesColumnSwallowsOtherCharacters();
   void instructionLongerThanTheOldOne();
   void instructionThatDoesNotAssembleIsRedAndBeeps();
+  void branchLineTypedBackAndTyposRefused();
+  void bytesThatRunPastTheEndAreRedAndBeep();
   void unchangedLabelWithItsColon();
   void enterOnTheLastVisibleLineThenLineUp();
   void functionKeysReleasedInTheEditorFollow();
@@ -159,6 +161,81 @@ void TestLineEditor::instructionThatDoesNotAssembleIsRedAndBeeps() {
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(3)));
   Type(editor, "12");
   QCOMPARE(editor->palette().color(QPalette::Text), black);
+}
+
+// The user's way through a branch: the field opens on the target the listing shows, stays
+// black, and Enter writes the same bytes. A name no label has, typed over the next line,
+// turns red, beeps on Enter and leaves the image alone.
+void TestLineEditor::branchLineTypedBackAndTyposRefused() {
+  CodeWindowHarness h;
+  h.Put(0, {0xD0, 0x06, 0xA5, 0x10});  // BNE $8008, LDA $10
+  LineEditor* editor = OpenEditorAt(h, kInstructionX, 0);
+  QVERIFY(editor);
+  const QColor black(0, 0, 0);
+  const QColor red(255, 0, 0);
+  QCOMPARE(editor->selectedText(), QStringLiteral("BNE $8008"));
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  Enter(editor);
+  QCOMPARE(h.host.beeps, 0);
+  QVERIFY(h.app.rom.RomImage == before);
+  QCOMPARE(h.app.code.SelectedLine, 1);
+  QCOMPARE(editor->text(), QStringLiteral("LDA $10"));
+
+  int beeps = 0;
+  for (const QString& typo : {QStringLiteral("LDA $xyz"), QStringLiteral("JMP $Nowhere"), QStringLiteral("BNE $9000")}) {
+    editor->selectAll();
+    Type(editor, typo);
+    QCOMPARE(editor->palette().color(QPalette::Text), red);
+    Enter(editor);
+    QCOMPARE(h.host.beeps, ++beeps);
+    QVERIFY(h.app.rom.RomImage == before);
+    QCOMPARE(h.app.code.SelectedLine, 1);
+    QCOMPARE(editor->text(), typo);
+  }
+  // A branch target typed on this line is read from this line's address.
+  editor->selectAll();
+  Type(editor, "BRA $8000");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 2, 2), (std::vector<uint8_t>{0x80, 0xFC}));
+}
+
+// At the end of the image, bytes that do not all fit are refused as an invalid line is: red,
+// a beep, and the image unchanged; what fits whole is written.
+void TestLineEditor::bytesThatRunPastTheEndAreRedAndBeep() {
+  CodeWindowHarness h(0x1000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(w->GoTo(0xFFE), 0);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  auto* editor = w->findChild<LineEditor*>();
+  QVERIFY(editor && editor->isVisible());
+  const QColor black(0, 0, 0);
+  const QColor red(255, 0, 0);
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  struct Attempt {
+    int column;
+    const char* text;
+  };
+  for (const Attempt& a : {Attempt{kBytesX, "11223344"}, Attempt{kInstructionX, "LDA $1234"}}) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(a.column, LineY(0)));
+    editor->selectAll();
+    Type(editor, a.text);
+    QCOMPARE(editor->palette().color(QPalette::Text), red);
+    const int beeps = h.host.beeps;
+    Enter(editor);
+    QCOMPARE(h.host.beeps, beeps + 1);
+    QVERIFY(h.app.rom.RomImage == before);
+    QCOMPARE(editor->text(), QString(a.text));
+    QCOMPARE(h.app.code.SelectedLine, 0);
+  }
+  editor->selectAll();
+  Type(editor, "LDA #$12");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 0xFFE, 2), (std::vector<uint8_t>{0xA9, 0x12}));
+  QCOMPARE(h.host.beeps, 2);
 }
 
 void TestLineEditor::unchangedLabelWithItsColon() {

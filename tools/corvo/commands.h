@@ -42,6 +42,7 @@ struct FindOptions {
 
 struct AsmOptions {
   std::string project;
+  std::string at;  // SNES address of the line, hex; empty: none (a branch takes its displacement)
   std::string line;
 };
 
