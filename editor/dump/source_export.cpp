@@ -109,23 +109,36 @@ bool LengthFits(uint8_t opcode, int length) {
   return length == row.sizeClass + 1;
 }
 
-std::vector<InstructionLine> ChooseCodeIn(const Rom& rom, const WidthAnalysis& analysis, const std::vector<RomArea>& areas) {
+// The lines, taken in ascending order, that can be instruction lines: each lies wholly in the
+// image and in one area (an instruction does not run over the end of its bank), overlaps
+// neither a line taken before it nor the internal header, and has a length its opcode can
+// have. The others are written as data.
+std::vector<InstructionLine> FittingLines(const Rom& rom, const std::vector<RomArea>& areas,
+                                          const std::vector<InstructionLine>& lines) {
   const uint32_t size = ImageSize(rom);
   const std::optional<uint32_t> header = HeaderStart(size, areas);
-  std::vector<InstructionLine> code;
-  uint32_t free = 0;  // the first offset after the last instruction taken
-  size_t area = 0;    // the area of the last instruction looked at (they come in order)
-  for (const ReachedInstruction& r : analysis.reached) {
-    if (r.conflict || std::popcount(r.lengths) != 1 || r.offset < free) continue;
-    const int length = std::countr_zero(r.lengths) + 1;
-    if (uint64_t{r.offset} + length > size || !LengthFits(rom.RomImage[r.offset], length)) continue;
-    while (r.offset >= areas[area].End()) ++area;
-    if (r.offset + length > areas[area].End()) continue;
-    if (header && r.offset < *header + kHeaderSize && r.offset + length > *header) continue;
-    code.push_back({r.offset, static_cast<uint8_t>(length)});
-    free = r.offset + length;
+  std::vector<InstructionLine> kept;
+  uint32_t free = 0;  // the first offset after the last line taken
+  for (const InstructionLine& line : lines) {
+    if (line.offset < free || line.length < 1 || line.length > 4 || uint64_t{line.offset} + line.length > size)
+      continue;
+    if (!LengthFits(rom.RomImage[line.offset], line.length)) continue;
+    if (line.offset + line.length > areas[AreaOf(areas, line.offset)].End()) continue;
+    if (header && line.offset < *header + kHeaderSize && line.offset + line.length > *header) continue;
+    kept.push_back(line);
+    free = line.offset + line.length;
   }
-  return code;
+  return kept;
+}
+
+// What the analysis reached with one length and without a conflict, as far as it fits.
+std::vector<InstructionLine> ChooseCodeIn(const Rom& rom, const WidthAnalysis& analysis, const std::vector<RomArea>& areas) {
+  std::vector<InstructionLine> lines;
+  lines.reserve(analysis.reached.size());
+  for (const ReachedInstruction& r : analysis.reached)
+    if (!r.conflict && std::popcount(r.lengths) == 1)
+      lines.push_back({r.offset, static_cast<uint8_t>(std::countr_zero(r.lengths) + 1)});
+  return FittingLines(rom, areas, lines);
 }
 
 // Text for a comment: the name as UTF-8, without the characters that would end the line.
@@ -148,7 +161,7 @@ struct Symbol {
 class SourceWriter {
  public:
   SourceWriter(const Rom& rom, const std::string& base)
-      : m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_base(base), m_rows(get_OpcodeTable()) {
+      : m_rom(rom), m_image(rom.RomImage.data()), m_size(ImageSize(rom)), m_base(base), m_rows(get_OpcodeTable()) {
     m_areas = RomAreas(m_size);
     for (int op = 0; op < 256; ++op) m_flow[op] = FlowRowOf(static_cast<uint8_t>(op));
   }
@@ -156,7 +169,7 @@ class SourceWriter {
   const std::vector<RomArea>& Areas() const { return m_areas; }
 
   SourceExport Write(const std::vector<InstructionLine>& code) {
-    KeepFitting(code);
+    m_code = FittingLines(m_rom, m_areas, code);
     m_header = HeaderStart(m_size, m_areas);
     MarkCode();
     CollectSymbols();
@@ -184,20 +197,6 @@ class SourceWriter {
 
   // ---- Layout ----
 
-  // The lines in ascending order that lie wholly in the image and in one area, overlap no
-  // line before them and have a length their opcode can have.
-  void KeepFitting(const std::vector<InstructionLine>& code) {
-    uint32_t free = 0;
-    for (const InstructionLine& line : code) {
-      if (line.offset < free || line.length < 1 || line.length > 4 || uint64_t{line.offset} + line.length > m_size)
-        continue;
-      if (!LengthFits(m_image[line.offset], line.length)) continue;
-      if (line.offset + line.length > m_areas[AreaOf(m_areas, line.offset)].End()) continue;
-      m_code.push_back(line);
-      free = line.offset + line.length;
-    }
-  }
-
   void MarkCode() {
     m_mark.assign(m_size, kData);
     for (const InstructionLine& line : m_code) {
@@ -205,10 +204,6 @@ class SourceWriter {
       for (uint32_t i = 1; i < line.length; ++i) m_mark[line.offset + i] = kInside;
       m_codeBytes += line.length;
     }
-    // The header is written as its fields only where no instruction runs into it.
-    if (m_header)
-      for (uint32_t i = 0; i < kHeaderSize; ++i)
-        if (m_mark[*m_header + i] != kData) m_header.reset();
   }
 
   uint32_t AddressOf(uint32_t offset) const {
@@ -791,6 +786,7 @@ class SourceWriter {
     int symbol;
   };
 
+  const Rom& m_rom;
   const uint8_t* m_image;
   uint32_t m_size;
   std::string m_base;

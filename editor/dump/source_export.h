@@ -60,7 +60,9 @@ inline std::string RebuiltRomName(const std::string& base) { return base + ".sfc
 // other than letters, digits, _, - and . made _ ("rom" when nothing is left).
 std::string SourceBaseName(const std::string& romPath);
 
-// Writes the image (which must not be empty) with `code` as instruction lines.
+// Writes the image (which must not be empty) with the lines of `code` (ascending) as
+// instruction lines, except those that cannot be one (past the image or its area, into the
+// header, overlapping a line before them, a length the opcode cannot have).
 SourceExport ExportSource(const Rom& rom, const std::vector<InstructionLine>& code, const std::string& base);
 
 // The same with the code the analysis chose.

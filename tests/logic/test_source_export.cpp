@@ -170,11 +170,25 @@ TEST_P(EveryForm, EveryOpcodeAndOperandKindBuildsBackAsAnInstructionLine) {
     AddLGLabel(("R" + std::to_string(i)).c_str(), addr2snes(code[i].offset));
   AddLGLabel("inside", addr2snes(code[700].offset + 1));
   AddLGLabel("mid_table", addr2snes(0x7000));
+  // Names of the longest length a project holds, kept, made longer by the rule, and both.
+  const std::string longest(CORVO_MAX_NAME, 'q');
+  const std::string digits = "9" + std::string(CORVO_MAX_NAME - 1, 'n');
+  const std::string dotted = std::string(CORVO_MAX_NAME - 1, 'w') + ".";
+  const std::string underscored = std::string(CORVO_MAX_NAME - 1, 'w') + "_";
+  ASSERT_EQ(AddDPLabel(longest.c_str(), 0x00), 0);
+  ASSERT_EQ(AddABLabel(digits.c_str(), 0x8000), 0);
+  ASSERT_EQ(AddABLabel(dotted.c_str(), 0x1010), 0);
+  ASSERT_EQ(AddLGLabel(underscored.c_str(), addr2snes(code[300].offset)), 0);
 
   const SourceExport source = ExportSource(rom, code, "forms");
   EXPECT_EQ(source.instructions, code.size());
   EXPECT_NE(source.source.find("\n_x = $12 ; was \"x\""), std::string::npos);
   EXPECT_NE(source.source.find("\n_lda_2 = $0012 ; was \"lda\""), std::string::npos);
+  EXPECT_NE(source.source.find("\n" + longest + " = $00\n"), std::string::npos);
+  EXPECT_NE(source.source.find("\n        lda " + longest + "\n"), std::string::npos) << "the long name in an operand";
+  EXPECT_NE(source.source.find("\n_" + digits + " = $8000 ; was \"" + digits + "\""), std::string::npos);
+  EXPECT_NE(source.source.find("\n" + underscored + "_2 = $1010 ; was \"" + dotted + "\""), std::string::npos);
+  EXPECT_NE(source.source.find("\n" + underscored + ":"), std::string::npos);
   SourceBuild build(source);
   ASSERT_TRUE(build.Ok()) << build.Error();
   EXPECT_EQ(build.Image(), image);
@@ -188,6 +202,73 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryForm,
                          ::testing::Values(FormLayout{"LoRom", 0x20, 0}, FormLayout{"FastLoRom", 0x20, 1},
                                            FormLayout{"HiRom", 0x21, 0}),
                          [](const ::testing::TestParamInfo<FormLayout>& info) { return info.param.name; });
+
+// ---- Where an instruction cannot be a line ----
+
+// An instruction that would run over the end of its bank (the processor would wrap within the
+// bank, the file goes on into the next) or into the internal header is written as bytes,
+// whether the analysis reached it or a list of lines names it; its neighbours stay lines, the
+// header stays named data, and the image builds back.
+struct EdgeLayout {
+  const char* name;
+  int mapping;
+  uint32_t size;
+  uint32_t bankEnd;  // file offset of the last byte of a bank inside the image
+};
+
+class Edges : public SourceExportTest, public ::testing::WithParamInterface<EdgeLayout> {};
+
+TEST_P(Edges, AnInstructionOverABankEndOrIntoTheHeaderIsBytes) {
+  CORVO_SKIP_WITHOUT_CA65();
+  const EdgeLayout& layout = GetParam();
+  testing::ResetEngineState(layout.mapping);
+  std::vector<uint8_t> image(layout.size, 0x00);
+  const uint32_t header = snes2addr(0xFFC0);
+  const uint32_t reset = snes2addr(0xFF00);
+  // NOP NOP LDA $1234 with the LDA's last byte on the header's first, and one with the LDA's
+  // last byte one past the bank's end; the reset code calls the second and jumps to the first.
+  const uint32_t starts[] = {header - 4, layout.bankEnd - 3};
+  std::vector<InstructionLine> code = {{reset, 4}, {reset + 4, 4}};
+  std::set<uint32_t> lines = {reset, reset + 4};
+  for (uint32_t at : starts) {
+    const uint8_t bytes[] = {0xEA, 0xEA, 0xAD, 0x34, 0x12};
+    std::copy(std::begin(bytes), std::end(bytes), image.begin() + at);
+    code.push_back({at, 1});
+    code.push_back({at + 1, 1});
+    code.push_back({at + 2, 3});
+    lines.insert({at, at + 1});
+    AddLGLabel(("edge" + std::to_string(at)).c_str(), addr2snes(at));
+  }
+  std::sort(code.begin(), code.end(), [](const InstructionLine& a, const InstructionLine& b) { return a.offset < b.offset; });
+  const auto put = [&image](uint32_t at, uint8_t opcode, uint32_t address) {
+    image[at] = opcode;
+    for (int i = 1; i < 4; ++i) image[at + i] = static_cast<uint8_t>(address >> (8 * (i - 1)));
+  };
+  put(reset, 0x22, addr2snes(layout.bankEnd - 3));
+  put(reset + 4, 0x5C, addr2snes(header - 4));
+  image[header + 0x3C] = static_cast<uint8_t>(addr2snes(reset));
+  image[header + 0x3D] = static_cast<uint8_t>(addr2snes(reset) >> 8);
+  const Rom rom = MakeRom(image, layout.mapping == 0x21 ? 1 : 0);
+
+  const WidthAnalysis analysis = AnalyzeWidths(rom);
+  for (const SourceExport& source : {ExportSource(rom, code, "edges"), ExportSource(rom, analysis, "edges")}) {
+    EXPECT_NE(source.source.find(" ; title\n"), std::string::npos);
+    EXPECT_NE(source.source.find("\nRESET:\n        jsl edge" + std::to_string(starts[1]) + "\n"), std::string::npos);
+    EXPECT_NE(source.source.find("        .addr RESET ; emulation RESET vector\n"), std::string::npos);
+    SourceBuild build(source);
+    ASSERT_TRUE(build.Ok()) << build.Error();
+    EXPECT_EQ(build.Image(), image);
+    const std::set<uint32_t> written = build.InstructionOffsets();
+    for (uint32_t at : lines) EXPECT_TRUE(written.count(at)) << "no line at file offset " << at;
+    for (uint32_t at : starts) EXPECT_FALSE(written.count(at + 2)) << "a line at file offset " << at + 2;
+    if (HasFailure()) build.Keep();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Edges,
+                         ::testing::Values(EdgeLayout{"LoRom", 0x20, 0x18000, 0xFFFF},
+                                           EdgeLayout{"HiRom", 0x21, 0x30000, 0x1FFFF}),
+                         [](const ::testing::TestParamInfo<EdgeLayout>& info) { return info.param.name; });
 
 // ---- The demo ROM ----
 
@@ -601,6 +682,10 @@ TEST_F(SourceCommand, IntoANewFolderWithoutQuestionThenTheFigures) {
                                                          "Instructions: 6\nBytes as data: 32758 of 32768",
                                                      "Export Source", Buttons::Ok}));
   EXPECT_TRUE(fs::exists(out / "game.cfg") && fs::exists(out / "Makefile"));
+  // The folder dialog is of its own kind, and the next one starts where the source went.
+  ASSERT_EQ(host.folderDialogs.size(), 1u);
+  EXPECT_EQ(host.folderDialogs[0].kind, FileKind::Source);
+  EXPECT_EQ(host.usedFiles, (std::vector<testing::UsedFile>{{FileKind::Source, (out / "game.s").string()}}));
   EXPECT_EQ(host.unexpected, 0);
 }
 
@@ -645,6 +730,7 @@ TEST_F(SourceCommand, RefusesTheRomsFolderAnEmptyImageAndACancelledDialog) {
   EXPECT_EQ(host.messages[1].text,
             "Can't export the source to " + (dir / "empty").string() + ": the ROM image is empty.");
   EXPECT_FALSE(fs::exists(dir / "empty"));
+  EXPECT_TRUE(host.usedFiles.empty()) << "a refused folder is not where the next dialog starts";
   EXPECT_EQ(testing::ReadFile(rom), RomImage());
 }
 
