@@ -849,7 +849,7 @@ bool BuildExported(const fs::path& folder, const std::string& source) {
   if (at == std::string::npos) return false;
   const std::string command = source.substr(at + marker.size(), source.find('\n', at) - at - marker.size());
   const std::string tools = fs::path(CORVO_CA65).parent_path().string() + ":" + fs::path(CORVO_LD65).parent_path().string();
-  return std::system(("cd '" + folder.string() + "' && PATH='" + tools + "':\"$PATH\" timeout 600 sh -c '" + command +
+  return std::system(("cd '" + folder.string() + "' && PATH='" + tools + "':\"$PATH\" timeout 60 sh -c '" + command +
                       "' >/dev/null 2>&1")
                          .c_str()) == 0;
 #else
@@ -857,6 +857,25 @@ bool BuildExported(const fs::path& folder, const std::string& source) {
   (void)source;
   return false;
 #endif
+}
+
+// A ROM file behind a 512-byte copier header: the source is that of the image alone, and it
+// builds the image without the copier header.
+TEST_F(CorvoTest, ExportLeavesTheCopierHeaderOut) {
+  std::vector<uint8_t> file(512, 0xAA);
+  const std::vector<uint8_t> image = ReadFile(kDemoRom);
+  file.insert(file.end(), image.begin(), image.end());
+  const fs::path rom = dir / "copier.smc";
+  WriteFile(rom, file);
+  const fs::path out = dir / "copier-src";
+  const Result r = Run({"export", rom.string(), "-o", out.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Bytes as data: "), std::string::npos);
+  EXPECT_NE(r.err.find(" of 262144\n"), std::string::npos) << "the copier header is not part of the image";
+  if (!testing::Ca65Available()) GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found by the build";
+  ASSERT_TRUE(BuildExported(out, Slurp(out / "copier.s")));
+  EXPECT_EQ(ReadFile(out / "copier.sfc"), image);
+  EXPECT_EQ(ReadFile(rom), file);
 }
 
 // The demo with its project: the files are what the editor's own export writes, the summary
