@@ -537,10 +537,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomLayout{"LoRom32KiB", 0x8000, 0x20, 0, 32}, RandomLayout{"FastLoRom32KiB", 0x8000, 0x20, 1, 8},
                       RandomLayout{"HiRom64KiB", 0x10000, 0x21, 0, 4}, RandomLayout{"LoRomOddSize", 0x18001, 0x20, 0, 6},
                       RandomLayout{"HiRomOddSize", 0x2A345, 0x21, 0, 3}, RandomLayout{"FastLoRom512KiB", 0x80000, 0x20, 1, 1},
-                      RandomLayout{"HiRom1MiB", 1u << 20, 0x21, 0, 1},
-                      // ca65's time grows with the square of the source's lines (a random bank
-                      // walked from many labels is about 25,000 instruction lines): the largest
-                      // images are random only in their first and last banks.
+                      // ca65's time grows with the square of the source's lines, and random
+                      // bytes walked from many labels become up to 25,000 instruction lines a
+                      // bank: the largest images are random only in their first and last banks.
+                      RandomLayout{"HiRom1MiBPadded", 1u << 20, 0x21, 0, 1, 0x20000},
                       RandomLayout{"FastLoRom4MiBPadded", 4u << 20, 0x20, 1, 1, 0x10000},
                       RandomLayout{"HiRom4MiBPadded", 4u << 20, 0x21, 0, 1, 0x10000}),
     [](const ::testing::TestParamInfo<RandomLayout>& info) { return info.param.name; });
