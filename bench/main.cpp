@@ -15,6 +15,7 @@ void RegisterListingBenchmarks(bench::Ratios& ratios);
 void RegisterLabelBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
+void RegisterSourceExportBenchmarks(bench::Ratios& ratios);
 
 namespace {
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   RegisterLabelBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
+  RegisterSourceExportBenchmarks(ratios);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(ratios);

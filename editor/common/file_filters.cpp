@@ -42,6 +42,7 @@ std::string DefaultSuffix(FileKind kind) {
     case FileKind::Dump:
       return ".txt";
     case FileKind::Rom:
+    case FileKind::Source:
       break;
   }
   return "";

@@ -24,8 +24,8 @@ struct FileFilter {
 };
 
 // The kinds of file the file dialogs ask for; each kind starts where the last file of that
-// kind was opened or written.
-enum class FileKind { Rom, Project, Dump };
+// kind was opened or written. Source: a folder the source export writes into.
+enum class FileKind { Rom, Project, Dump, Source };
 
 class Host {
  public:
@@ -44,6 +44,12 @@ class Host {
   // A file of `kind` was opened or written as the user chose it: the next dialog of the kind
   // starts in its folder. Called only after the operation succeeded.
   virtual void FileUsed(FileKind kind, const std::string& path) = 0;
+  // A folder dialog: the folder chosen, or nothing when cancelled. `proposed` is the folder
+  // offered at first; without one it starts where the last folder of `kind` was used. A host
+  // that cannot ask (the command line) answers as if cancelled.
+  virtual std::optional<std::string> FolderName(Owner /*owner*/, FileKind /*kind*/, const std::string& /*proposed*/) {
+    return std::nullopt;
+  }
 
   // A small modal prompt for a hexadecimal value of at most `maxDigits` digits (the "Enter X
   // Value" dialog): the value, or nothing when cancelled. The prompt itself refuses text that

@@ -41,6 +41,7 @@ constexpr CommandInfo kCommands[] = {
     {C::ModifyLabel,          P::Labels, false, "&Modify Label...",               "",             I::ModifyLabel,           "Modfiy Label",            false, false, false, true },
     {C::DestroyLabel,         P::Labels, false, "&Destroy Label...",              "",             I::DestroyLabel,          "Destroy Label",           false, false, false, true },
     {C::DumpCode,             P::Dump,   false, "&Code",                          "",             I::None,                  "",                        false, false, false, true },
+    {C::ExportSource,         P::Dump,   kSep,  "&Source...",                     "",             I::None,                  "",                        false, false, false, true },
     {C::Help,                 P::Help,   false, "&Help...",                       "",             I::Help,                  "Help",                    true,  false, false, false},
     {C::Reference,            P::Help,   false, "65c816 &Reference...",           "",             I::None,                  "",                        true,  false, false, false},
     {C::About,                P::Help,   kSep,  "About...",                       "",             I::None,                  "",                        true,  false, false, false},

@@ -46,8 +46,9 @@ enum class Command : int {
   RedoChange = 138,
   Redo = 139,        // Ctrl+Y
   RedoShiftZ = 140,  // Ctrl+Shift+Z
-  // Analyze Widths, numbered apart from the commands above.
+  // Analyze Widths and the source export, numbered apart from the commands above.
   AnalyzeWidths = 150,
+  ExportSource = 151,
 };
 
 }  // namespace corvedit

@@ -20,6 +20,7 @@
 #include "dialogs/label_add_dialog.h"
 #include "dialogs/label_modify_dialog.h"
 #include "dialogs/rom_info_dialog.h"
+#include "dump/source_export_action.h"
 #include "model/command_table.h"
 #include "project/open_from_outside.h"
 #include "search/search.h"
@@ -177,6 +178,9 @@ void FrameWindow::dispatch(Command command) {
     case Command::F4Down:
       if (auto* code = qobject_cast<CodeWindow*>(CodeViewWindow())) code->FunctionKeyDown(command);
       break;
+    case Command::ExportSource:
+      ExportSource();
+      break;
     case Command::Undo:
     case Command::UndoChange:
       UndoOrRedo(false);
@@ -274,6 +278,14 @@ void FrameWindow::AnalyzeWidths() {
   QApplication::restoreOverrideCursor();
   ApplyWidthAnalysis(m_app.rom, analysis, m_host);
   RefreshCodeView();
+}
+
+void FrameWindow::ExportSource() {
+  if (!m_app.project.ProjectOpen) return;
+  ExportSourceCommand(m_app.rom, m_app.project.Paths, m_host, [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  });
 }
 
 void FrameWindow::RefreshCodeView() {

@@ -97,6 +97,8 @@ class FrameWindow : public QMainWindow, public CommandActions, public ProjectShe
   void RefreshCodeView();
   // Command 150: the width analysis on the open project; an open Code view shows the notes.
   void AnalyzeWidths();
+  // Command 151: the open project as source, in a folder the user chooses.
+  void ExportSource();
   // Undo (redo false) or Redo, and the views showing what it put back.
   void UndoOrRedo(bool redo);
   // Undo and Redo grayed while there is nothing to undo or redo.

@@ -56,6 +56,8 @@ QString FolderKey(FileKind kind) {
       return "FileDialogs/ProjectFolder";
     case FileKind::Dump:
       return "FileDialogs/DumpFolder";
+    case FileKind::Source:
+      return "FileDialogs/SourceFolder";
     case FileKind::Rom:
       break;
   }
@@ -106,6 +108,12 @@ std::optional<std::string> QtHost::OpenFileName(Owner owner, FileKind kind, cons
 std::optional<std::string> QtHost::SaveFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                 const std::string& proposed) {
   return RunFileDialog(owner, kind, filters, proposed, true);
+}
+
+std::optional<std::string> QtHost::FolderName(Owner owner, FileKind kind, const std::string& proposed) {
+  const QString name = QFileDialog::getExistingDirectory(Window(owner), QString(), StartPath(kind, proposed));
+  if (name.isEmpty()) return std::nullopt;
+  return Local(name);
 }
 
 std::optional<uint32_t> QtHost::AskHexValue(Owner owner, const std::string& title, int maxDigits) {

@@ -28,6 +28,7 @@ class QtHost : public Host {
   std::optional<std::string> SaveFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                           const std::string& proposed) override;
   void FileUsed(FileKind kind, const std::string& path) override;
+  std::optional<std::string> FolderName(Owner owner, FileKind kind, const std::string& proposed) override;
   std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override;
   void Beep() override;
 

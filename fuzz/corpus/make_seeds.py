@@ -98,3 +98,18 @@ write("width_analysis", "vectors",
       bytes([0x02, 0x11]) + b"".join(v.to_bytes(2, "little") for v in vectors)
       + bytes([0x44, 0x00, 0x00]) + bytes([0x10, 0x80, 0x00]) + program)
 write("width_analysis", "labels_only", bytes([0x00, 0x20]) + bytes([0x00, 0x80, 0x00, 0x10, 0x80, 0x00]) + program)
+
+# source_export: switches (1 HiROM, 2 FastROM), counts (labels << 4 | notes), notes (2-byte
+# key, widths), labels (kind 0 DP, 1 AB, 2 long; 3-byte value; name length; name), then the
+# image.
+def source_label(kind, value, name):
+    raw = name.encode("latin-1")
+    return bytes([kind]) + value.to_bytes(3, "little") + bytes([len(raw)]) + raw
+
+
+write("source_export", "names",
+      bytes([0x02, 0x51]) + bytes([0x00, 0x00, 0x03])
+      + source_label(2, 0x808000, "lda") + source_label(2, 0x808004, "9 lives")
+      + source_label(0, 0x12, "A") + source_label(1, 0x8010, "lda") + source_label(2, 0x7E0000, "x\xf1")
+      + program)
+write("source_export", "hirom", bytes([0x01, 0x10]) + source_label(2, 0xC00000, "start") + program)

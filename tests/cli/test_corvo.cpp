@@ -13,15 +13,19 @@
 #include <thread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "analysis/width_analysis.h"
+#include "ca65.h"
 #include "corvo.h"
 #include "devices.h"
 #include "dump/dump.h"
+#include "dump/source_export.h"
 #include "engine_state.h"
 #include "fake_host.h"
 #include "project/project.h"
@@ -183,7 +187,7 @@ TEST_F(CorvoTest, HelpForTheWholeAndEachSubcommand) {
   const Result whole = Run({"--help"});
   EXPECT_EQ(whole.code, 0);
   EXPECT_EQ(whole.err, "");
-  for (const char* sub : {"info", "dis", "find", "asm", "labels", "analyze"}) {
+  for (const char* sub : {"info", "dis", "find", "asm", "labels", "analyze", "export"}) {
     EXPECT_NE(whole.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
     const Result one = Run({sub, "--help"});
     EXPECT_EQ(one.code, 0) << sub;
@@ -260,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "corvo: asm: --at: '1000000' is not a hexadecimal SNES address (1 to 6 digits)"},
         UsageCase{{"asm", "--at", "$8000", "NOP"},
                   "corvo: asm: --at: '$8000' is not a hexadecimal SNES address (1 to 6 digits)"},
-        UsageCase{{"labels"}, "corvo: PROJECT is required"}));
+        UsageCase{{"labels"}, "corvo: PROJECT is required"},
+        UsageCase{{"export", "ROM"}, "corvo: --output is required"},
+        UsageCase{{"export", "-o", "src"}, "corvo: ROM is required"}));
 
 // ---- Files that cannot be read ----
 
@@ -318,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"asmProject", {"asm", "-p", "FILE", "CLC"}, true},
                       FileCase{"labels", {"labels", "FILE"}, true},
                       FileCase{"analyze", {"analyze", "FILE", "-o", "never-written.cvj"}, false},
-                      FileCase{"analyzeProject", {"analyze", "ROM", "-p", "FILE", "-o", "never-written.cvj"}, true}));
+                      FileCase{"analyzeProject", {"analyze", "ROM", "-p", "FILE", "-o", "never-written.cvj"}, true},
+                      FileCase{"export", {"export", "FILE", "-o", "never-written"}, false},
+                      FileCase{"exportProject", {"export", "ROM", "-p", "FILE", "-o", "never-written"}, true}));
 
 // ---- info ----
 
@@ -831,6 +839,137 @@ TEST_F(CorvoTest, AnalyzeOnTheDemoRomListsItsFarRoutineRight) {
             head + Line("018005", "A200", "LDX #$00") + Line("018007", "00BF", "BRK #$BF"));
   EXPECT_EQ(Run({"dis", kDemoRom, "-p", out, "--start", "018000", "-n", "6"}).out,
             head + Line("018005", "A20000", "LDX #$0000") + Line("018008", "BFA98000", "LDA $Message,x"));
+}
+
+// ---- export ----
+
+// Runs the build line at the top of an exported source in its folder, with a deadline.
+bool BuildExported(const fs::path& folder, const std::string& source) {
+#if defined(CORVO_CA65) && defined(CORVO_LD65)
+  const std::string marker = "; Build: ";
+  const size_t at = source.find(marker);
+  if (at == std::string::npos) return false;
+  const std::string command = source.substr(at + marker.size(), source.find('\n', at) - at - marker.size());
+  const std::string tools = fs::path(CORVO_CA65).parent_path().string() + ":" + fs::path(CORVO_LD65).parent_path().string();
+  return std::system(("cd '" + folder.string() + "' && PATH='" + tools + "':\"$PATH\" timeout 60 sh -c '" + command +
+                      "' >/dev/null 2>&1")
+                         .c_str()) == 0;
+#else
+  (void)folder;
+  (void)source;
+  return false;
+#endif
+}
+
+// A ROM file behind a 512-byte copier header: the source is that of the image alone, and it
+// builds the image without the copier header.
+TEST_F(CorvoTest, ExportLeavesTheCopierHeaderOut) {
+  std::vector<uint8_t> file(512, 0xAA);
+  const std::vector<uint8_t> image = ReadFile(kDemoRom);
+  file.insert(file.end(), image.begin(), image.end());
+  const fs::path rom = dir / "copier.smc";
+  WriteFile(rom, file);
+  const fs::path out = dir / "copier-src";
+  const Result r = Run({"export", rom.string(), "-o", out.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Bytes as data: "), std::string::npos);
+  EXPECT_NE(r.err.find(" of 262144\n"), std::string::npos) << "the copier header is not part of the image";
+  if (!testing::Ca65Available()) GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found by the build";
+  ASSERT_TRUE(BuildExported(out, Slurp(out / "copier.s")));
+  EXPECT_EQ(ReadFile(out / "copier.sfc"), image);
+  EXPECT_EQ(ReadFile(rom), file);
+}
+
+// The demo with its project: the files are what the editor's own export writes, the summary
+// gives the figures, and the source builds the demo back.
+TEST_F(CorvoTest, ExportWritesTheEditorsSourceOfTheDemo) {
+  const fs::path out = dir / "demo-src";
+  const Result r = Run({"export", kDemoRom, "-p", kDemoProject, "-o", out.string()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "corvo: " + kDemoRom + ": Source written to " + out.string() +
+                       ": demo.s (288 lines), demo.cfg (8 areas), Makefile (builds demo.sfc); Instructions: 88; "
+                       "Bytes as data: 261971 of 262144\n");
+
+  Rom demo;
+  testing::FakeHost host;
+  ASSERT_EQ(LoadRomBytes(demo, host, Owner::Frame, ReadFile(kDemoRom), true), 0);
+  std::FILE* file = std::fopen(kDemoProject.c_str(), "rb");
+  std::string romPath;
+  ASSERT_TRUE(file && ReadProjectFile(file, &romPath));
+  std::fclose(file);
+  const SourceExport own = ExportSource(demo, AnalyzeWidths(demo), "demo");
+  EXPECT_EQ(Slurp(out / "demo.s"), own.source);
+  EXPECT_EQ(Slurp(out / "demo.cfg"), own.linkConfig);
+  EXPECT_EQ(Slurp(out / "Makefile"), own.makefile);
+
+  if (!testing::Ca65Available()) GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found by the build";
+  ASSERT_TRUE(BuildExported(out, own.source));
+  EXPECT_EQ(ReadFile(out / "demo.sfc"), ReadFile(kDemoRom));
+}
+
+// An image of one byte (its header fails the checksum test: a warning; the map mode read from
+// nothing gives FastROM) is one byte of data.
+TEST_F(CorvoTest, ExportOfAnImageOfOneByte) {
+  const std::string one = (dir / "one.smc").string();
+  WriteFile(one, {0x5A});
+  const fs::path out = dir / "one-src";
+  const Result r = Run({"export", one, "-o", out.string()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("Source written to " + out.string() +
+                       ": one.s (21 lines), one.cfg (1 area), Makefile (builds one.sfc); Instructions: 0; "
+                       "Bytes as data: 1 of 1\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(Slurp(out / "one.s").find("        .byte $5A ; $808000\n"), std::string::npos);
+  if (!testing::Ca65Available()) GTEST_SKIP() << "ca65 and ld65 (package cc65) were not found by the build";
+  ASSERT_TRUE(BuildExported(out, Slurp(out / "one.s")));
+  EXPECT_EQ(ReadFile(out / "one.sfc"), (std::vector<uint8_t>{0x5A}));
+}
+
+TEST_F(CorvoTest, ExportRefusesAnExistingFolderUnlessForced) {
+  const fs::path out = dir / "src";
+  fs::create_directories(out);
+  WriteFile(out / "made.s", {'x'});
+  const Result refused = Run({"export", rom, "-o", out.string()});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err, "corvo: " + out.string() + ": exists; --force writes into it\n");
+  EXPECT_EQ(ReadFile(out / "made.s"), (std::vector<uint8_t>{'x'}));
+  EXPECT_FALSE(fs::exists(out / "Makefile"));
+
+  const Result forced = Run({"export", rom, "-o", out.string(), "--force"});
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_NE(Slurp(out / "made.s").find("; Build: ca65 --cpu 65816 -o made.o made.s && ld65 -C made.cfg -o made.sfc made.o\n"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "made.cfg") && fs::exists(out / "Makefile"));
+}
+
+// The ROM's own folder (also through a link), the ROM itself, and a folder where the build
+// would write over the ROM are refused, --force or not; nothing is written.
+TEST_F(CorvoTest, ExportNeverWritesOverTheRomOrIntoItsFolder) {
+  const std::string project = MadeProject();
+  const std::vector<uint8_t> romBytes = ReadFile(rom);
+  fs::create_directory_symlink(dir, dir.string() + "-link");
+  const fs::path out = dir.parent_path() / (dir.filename().string() + "-out");
+  fs::create_directories(out);
+  fs::create_symlink(rom, out / "made.sfc");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.string(), "it holds the ROM or the project file"},
+      {dir.string() + "-link", "it holds the ROM or the project file"},
+      {rom, "it is the ROM or the project file"},
+      {project, "it is the ROM or the project file"},
+      {out.string(), "made.sfc in it is the ROM or the project file"},
+  };
+  for (const auto& [folder, why] : cases) {
+    const Result r = Run({"export", rom, "-p", project, "-o", folder, "--force"});
+    EXPECT_EQ(r.code, 2) << folder;
+    EXPECT_EQ(r.err, "corvo: " + folder + ": " + why + "; nothing was written\n");
+  }
+  EXPECT_EQ(ReadFile(rom), romBytes);
+  EXPECT_FALSE(fs::exists(dir / "made.s"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+  fs::remove(dir.string() + "-link");
+  fs::remove_all(out);
 }
 
 // ---- Nothing is written ----

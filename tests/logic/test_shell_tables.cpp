@@ -49,7 +49,7 @@ TEST(CommandTable, TheMenuHasItsItemsAndSeparatorsInOrder) {
       {114, 0, 115, 116},
       {111, 112, 0, 113, 0, 117, 118, 119, 120, 0, 121, 122},
       {128, 129, 130},
-      {131},
+      {131, 0, 151},
       {134, 135, 0, 136},
   };
   std::vector<std::vector<int>> menu;
@@ -60,7 +60,7 @@ TEST(CommandTable, TheMenuHasItsItemsAndSeparatorsInOrder) {
   EXPECT_EQ(menu, expected);
   std::set<int> project;
   for (Command command : ProjectCommands()) project.insert(static_cast<int>(command));
-  EXPECT_EQ(project, (std::set<int>{103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 131, 150}));
+  EXPECT_EQ(project, (std::set<int>{103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 131, 150, 151}));
 }
 
 TEST(HexInput, EmptyIsIgnoredOtherCharactersAreInvalid) {

@@ -24,6 +24,7 @@
 #include "width_analysis_checks.h"
 #include "game_program.h"
 #include "width_program.h"
+#include "width_test_programs.h"
 
 namespace corvedit {
 namespace {
@@ -205,39 +206,7 @@ class WidthAnalysisTest : public ::testing::Test {
 // was above a routine, needs a note at each routine whose widths differ from those.
 TEST_F(WidthAnalysisTest, RoutinesTakeTheWidthsOfTheirCaller) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  jsr sub16
-  sep #$30
-  jsr sub8
-  sep #$20
-  rep #$10
-  jsr sub_a8x16
-forever:
-  bra forever
-sub16:
-  .a16
-  .i16
-  lda #$1234
-  ldx #$5678
-  rts
-sub8:
-  .a8
-  .i8
-  lda #$12
-  ldy #$34
-  rts
-sub_a8x16:
-  .a8
-  .i16
-  lda #$12
-  ldx #$1234
-  rts
-)"));
+  ASSERT_TRUE(Run(testing::kRoutinesTakeTheWidthsOfTheirCaller));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   EXPECT_EQ(Notes(), (std::vector<std::string>{At(11) + " a16 x16", At(14) + " a8 x8", At(18) + " a8 x16"}));
   CheckNotes();
@@ -247,47 +216,7 @@ sub_a8x16:
 // on with the widths the routine returns with.
 TEST_F(WidthAnalysisTest, PhpAndPlpRestoreTheWidthsWithinARoutine) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  sep #$30
-  jsr keep8
-  lda #$12
-  rep #$30
-  jsr nested
-  lda #$1234
-  ldx #$5678
-  stp
-keep8:
-  .a8
-  .i8
-  php
-  rep #$30
-  lda #$1234
-  ldx #$5678
-  plp
-  .a8
-  .i8
-  lda #$12
-  rts
-nested:
-  .a16
-  .i16
-  php
-  sep #$20
-  php
-  sep #$10
-  ldx #$12
-  plp
-  .i16
-  ldx #$1234
-  plp
-  .a16
-  lda #$1234
-  rts
-)"));
+  ASSERT_TRUE(Run(testing::kPhpAndPlpRestoreTheWidthsWithinARoutine));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   // After each PLP the listing still has the widths of the REP or SEP above it.
   EXPECT_EQ(Notes(), (std::vector<std::string>{At(16) + " a8 x8", At(24) + " a8 x16", At(26) + " a16 x16"}));
@@ -298,45 +227,7 @@ nested:
 // end where the code they point to begins.
 TEST_F(WidthAnalysisTest, JumpTablesThroughJsrAndJmpIndexedIndirect) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  ldx #$0002
-  jsr (calls,x)
-  sep #$20
-  .a8
-  ldx #$0000
-  jmp (jumps,x)
-calls:
-  .word call_a, call_b, call_c
-call_a:
-  .a16
-  .i16
-  lda #$1111
-  rts
-call_b:
-  ldx #$2222
-  rts
-call_c:
-  ldy #$3333
-  brl done
-  .byte $A9, $12, $00
-done:
-  rts
-jumps:
-  .word jump_a, jump_b
-jump_a:
-  .a8
-  .i16
-  lda #$11
-  stp
-jump_b:
-  ldy #$2222
-  stp
-)"));
+  ASSERT_TRUE(Run(testing::kJumpTablesThroughJsrAndJmpIndexedIndirect));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   EXPECT_EQ(Notes(), (std::vector<std::string>{At(9) + " a16 x16", At(16) + " a8 x16"}));
   CheckNotes();
@@ -346,22 +237,7 @@ jump_b:
 // three and to two bytes, a conflict left without a note; both decodings go on.
 TEST_F(WidthAnalysisTest, ARoutineReachedWithTwoWidthsIsAConflict) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$20
-  jsr both
-  sep #$20
-  jsr both
-  stp
-both:
-  .a8
-  lda #$EA ;! conflict
-  nop
-  rts ;! several
-)"));
+  ASSERT_TRUE(Run(testing::kARoutineReachedWithTwoWidthsIsAConflict));
   ASSERT_EQ(analysis.conflicts.size(), 1u);
   EXPECT_EQ(Reached(analysis.conflicts[0])->lengths, 0b110);  // 2 and 3 bytes
   EXPECT_EQ(Reached(analysis.conflicts[0])->a, kWidth8 | kWidth16);
@@ -397,26 +273,7 @@ TEST(WidthAnalysisMessage, FiguresConflictsAndAFullNoteList) {
 // instruction hidden there as well as the one around it.
 TEST_F(WidthAnalysisTest, DataAfterAReturnAndABranchIntoAnInstruction) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  sep #$30
-  jsr sub
-  lda #$00
-  beq skip + 1
-skip:
-  .byte $2C ;! decoded
-  lda #$01
-  sta $10
-  stp
-sub:
-  lda #$01
-  rts
-data:
-  .byte $A9, $12, $C2, $30, $A9, $34, $12, $4C, $00, $80, $20, $00, $80
-)"));
+  ASSERT_TRUE(Run(testing::kDataAfterAReturnAndABranchIntoAnInstruction));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   // The hidden LDA starts a stretch of its own, where the listing may bring any widths.
   EXPECT_EQ(Notes(), (std::vector<std::string>{At(8) + " a8 x8"}));
@@ -427,34 +284,7 @@ data:
 // followed; a call into work RAM returns with the widths it was called with.
 TEST_F(WidthAnalysisTest, PointersOutsideTheImage) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-nmi_n = $2000
-irq_n = $FFFF
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  jsr $1234
-  lda #$1234
-  jsl $7E8000
-  ldx #$5678
-  ldx #$0002
-  jmp (table,x)
-table:
-  .word good, $1000, never
-good:
-  .a16
-  .i16
-  lda #$0001
-  jmp ($0010)
-after_jump:
-  lda #$1234 ;! not reached
-  jml $C00000 ;! not reached
-never:
-  lda #$12 ;! not reached
-  stp ;! not reached
-)"));
+  ASSERT_TRUE(Run(testing::kPointersOutsideTheImage));
   // The IRQ vector points at the image's last byte, where a BRK would run past the end.
   EXPECT_EQ(analysis.entries, 2u);
   EXPECT_EQ(analysis.reached.size(), 12u);
@@ -467,36 +297,7 @@ never:
 // interrupt handler starts with the widths unknown.
 TEST_F(WidthAnalysisTest, EmulationModeLabelsAndNativeInterrupts) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  rep #$30
-  .a8
-  .i8
-  lda #$12
-  clc
-  xce
-  lda #$34
-  rep #$10
-  ldx #$1234
-  jmp ($0000)
-;! label handler
-handler:
-  rep #$30 ;! unknown
-  .a16
-  .i16
-  lda #$1234
-  sep #$20
-  lda #$12
-  stp
-nmi_n:
-  pha ;! unknown
-  rep #$20 ;! unknown
-  .a16
-  lda #$1234 ;! unknown
-  pla ;! unknown
-  rti ;! unknown
-)"));
+  ASSERT_TRUE(Run(testing::kEmulationModeLabelsAndNativeInterrupts));
   EXPECT_EQ(analysis.entries, 3u);
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   // The listing follows the REP in emulation mode; after that the notes carry it.
@@ -510,22 +311,7 @@ TEST_F(WidthAnalysisTest, AUsersNoteWinsOverTheAnalysis) {
   CORVO_SKIP_WITHOUT_CA65();
   // ca65 is told what the note says: the routine is called with A at 16 bits, but the user
   // states 8 bits at its first instruction.
-  const std::string body = R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  jsr sub
-  .a8
-  stp
-sub:
-  .a8
-  .i16
-  lda #$12
-  ldx #$1234
-  rts
-)";
+  const std::string body = testing::kAUsersNoteWinsOverTheAnalysis;
   program = AssembleWidthProgram(body);
   ASSERT_TRUE(program.ok) << program.error;
   const uint32_t sub = std::next(program.instructions.begin(), 6)->first;
@@ -550,47 +336,7 @@ sub:
 // made with, and everything after it is reached.
 TEST_F(WidthAnalysisTest, CodeCopiedToRamReturnsToItsCaller) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  jsl run_in_ram
-  .a16
-  .i16
-  lda #$1234
-  ldx #$0010
-  jsr game
-forever:
-  bra forever
-run_in_ram:
-  ldx #ram_end - ram_code - 1
-  sep #$20
-  .a8
-copy:
-  lda f:ram_code,x
-  sta f:$7E0100,x
-  dex
-  bpl copy
-  rep #$20
-  .a16
-  jml $7E0100
-ram_code:
-  .byte $A9, $34, $12, $6B
-ram_end:
-game:
-  sep #$30
-  .a8
-  .i8
-  lda #$12
-  ldx #$34
-  rep #$30
-  .a16
-  .i16
-  lda #$5678
-  rts
-)"));
+  ASSERT_TRUE(Run(testing::kCodeCopiedToRamReturnsToItsCaller));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   EXPECT_EQ(analysis.callsAssumed, 1u);
   EXPECT_THAT(WidthAnalysisMessage(analysis, static_cast<int>(analysis.notes.size())),
@@ -605,70 +351,7 @@ game:
 // their labels.
 TEST_F(WidthAnalysisTest, JumpsThroughRamPointersAndComputedReturnsComeBack) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  rep #$30
-  jsr via_pointer
-  lda #$1111
-  jsr via_long_pointer
-  lda #$2222
-  lda #$0001
-  jsr dispatch
-  lda #$3333
-  cop $05
-  ldx #$4444
-  sep #$30
-  .a8
-  .i8
-  lda #$55
-  stp
-via_pointer:
-  .a16
-  .i16
-  lda #target
-  sta $00
-  jmp ($0000)
-via_long_pointer:
-  lda #.loword(target)
-  sta $10
-  sep #$20
-  .a8
-  lda #^target
-  sta $12
-  rep #$20
-  .a16
-  jml [$10]
-dispatch:
-  asl a
-  tax
-  lda handlers,x
-  pha
-  rts
-handlers:
-  .word handler0 - 1, handler1 - 1
-;! label handler0
-handler0:
-  rep #$30 ;! unknown
-  lda #$0AAA
-  rts
-;! label handler1
-handler1:
-  rep #$30 ;! unknown
-  ldx #$0BBB
-  rts
-;! label target
-target:
-  rep #$30 ;! unknown
-  lda #$7777
-  rts
-cop_n:
-  rep #$30 ;! unknown
-  inc $20
-  rti
-)"));
+  ASSERT_TRUE(Run(testing::kJumpsThroughRamPointersAndComputedReturnsComeBack));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   EXPECT_EQ(analysis.callsAssumed, 3u);
   EXPECT_TRUE(analysis.conflicts.empty());
@@ -679,28 +362,7 @@ cop_n:
 // call is data. One that may return is.
 TEST_F(WidthAnalysisTest, OnlyARoutineThatCannotReturnKeepsItsCallerWaiting) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  sep #$30
-  jsr maybe_ram
-  lda #$12
-  jsr forever
-  lda #$34 ;! not reached
-  stp ;! not reached
-maybe_ram:
-  lda $10
-  beq to_ram
-  rts
-to_ram:
-  jml $7F0000
-forever:
-  lda $4212
-  bpl forever
-  bra forever
-)"));
+  ASSERT_TRUE(Run(testing::kOnlyARoutineThatCannotReturnKeepsItsCallerWaiting));
   EXPECT_EQ(analysis.callsAssumed, 0u);
   CheckNotes();
 }
@@ -710,246 +372,12 @@ forever:
 // and a label's walk never walks that code again with other widths.
 TEST_F(WidthAnalysisTest, ALabelNeverChangesWhatTheVectorsWalkFound) {
   CORVO_SKIP_WITHOUT_CA65();
-  ASSERT_TRUE(Run(R"(
-reset:
-  sei
-  clc
-  xce
-  sep #$30
-  jsr sub8
-  stp
-sub8:
-  lda #$12
-  rts
-;! label zeros
-zeros:
-  .byte $10, $00, $00, $00
-;! label looks_like_code
-looks_like_code:
-  .byte $EA ;! decoded
-  .byte $EA ;! decoded
-  .byte $8D, $00, $21 ;! decoded
-nmi_e:
-  lda #$12
-  rti
-;! label wide
-wide:
-  rep #$30 ;! unknown
-  .a16
-  .i16
-  lda #$1234
-  jsr sub8
-  lda #$5678
-  stp
-)"));
+  ASSERT_TRUE(Run(testing::kALabelNeverChangesWhatTheVectorsWalkFound));
   EXPECT_EQ(analysis.reached.size(), program.instructions.size());
   EXPECT_TRUE(analysis.conflicts.empty());
   EXPECT_EQ(analysis.entries, 5u);  // reset, sub8, nmi_e, looks_like_code, wide: not zeros
   CheckNotes();
 }
-
-// A program made by chance: routines with their own entry and exit widths, called directly
-// and through tables, with REP and SEP, PHP and PLP blocks, branches over code and loops.
-// ca65 is told each routine's widths at its entry and after each call.
-// With `ramJumps` (a percentage), routines called directly end, by that chance, in a jump into
-// work RAM instead of RTS, as routines that run code copied there do; the RAM code returns with
-// the widths the routine was called with.
-class GeneratedProgram {
- public:
-  explicit GeneratedProgram(unsigned seed, int ramJumps = 0) : m_random(seed), m_ramJumps(ramJumps) {}
-
-  std::string Source(int routines) {
-    struct Routine {
-      int entryA, entryX, exitA, exitX;
-      std::vector<std::string> calls;  // call sequences placed in its body
-      bool grouped = false;            // called through a table
-      bool ramJump = false;
-    };
-    std::vector<Routine> all(routines);
-    for (Routine& r : all) {
-      r.entryA = Bits();
-      r.entryX = Bits();
-      r.exitA = Bits();
-      r.exitX = Bits();
-    }
-    std::string tables;
-    for (int j = 1; j < routines;) {
-      const int caller = Pick(j);
-      if (Chance(15) && j + 1 < routines) {
-        // A group of routines with the same widths, called through a table.
-        const int count = std::min(2 + Pick(3), routines - j);
-        const std::string table = "table" + std::to_string(j);
-        tables += table + ":\n  .word ";
-        for (int k = 0; k < count; ++k) {
-          all[j + k].entryA = all[j].entryA;
-          all[j + k].entryX = all[j].entryX;
-          all[j + k].exitA = all[j].exitA;
-          all[j + k].exitX = all[j].exitX;
-          all[j + k].grouped = true;
-          tables += (k ? ", r" : "r") + std::to_string(j + k);
-        }
-        tables += "\n";
-        all[caller].calls.push_back("T" + std::to_string(j) + " " + table);
-        j += count;
-      } else {
-        all[caller].calls.push_back("C" + std::to_string(j));
-        if (Chance(30) && j + 1 < routines) all[Pick(j)].calls.push_back("C" + std::to_string(j));
-        ++j;
-      }
-    }
-    if (m_ramJumps) {
-      for (Routine& r : all) {
-        if (r.grouped || !Chance(m_ramJumps)) continue;
-        r.ramJump = true;
-        r.exitA = r.entryA;
-        r.exitX = r.entryX;
-      }
-    }
-
-    m_out = "reset:\n  sei\n  clc\n  xce\n";
-    m_a = m_x = 8;
-    SetWidths(all[0].entryA, all[0].entryX);
-    m_out += "  jsr r0\n";
-    m_a = all[0].exitA;
-    m_x = all[0].exitX;
-    Directives();
-    m_out += "forever:\n  bra forever\n";
-    for (int i = 0; i < routines; ++i) {
-      const Routine& r = all[i];
-      m_out += "r" + std::to_string(i) + ":\n";
-      m_a = r.entryA;
-      m_x = r.entryX;
-      Directives();
-      std::vector<std::string> calls = r.calls;
-      const int segments = 3 + Pick(6);
-      for (int s = 0; s < segments || !calls.empty(); ++s) {
-        if (!calls.empty() && (s >= segments || Chance(40))) {
-          Call(calls.back(), all);
-          calls.pop_back();
-          continue;
-        }
-        Segment();
-      }
-      SetWidths(r.exitA, r.exitX);
-      m_out += r.ramJump ? "  jml $7E8000\n" : "  rts\n";
-    }
-    return m_out + tables;
-  }
-
- private:
-  int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
-  bool Chance(int percent) { return Pick(100) < percent; }
-  int Bits() { return Chance(50) ? 8 : 16; }
-  std::string Byte() {
-    char text[8];
-    std::snprintf(text, sizeof text, "$%02X", Pick(256));
-    return text;
-  }
-  void Line(const std::string& text) { m_out += "  " + text + m_marker + "\n"; }
-  void Directives() {
-    Line(m_a == 8 ? ".a8" : ".a16");
-    Line(m_x == 8 ? ".i8" : ".i16");
-  }
-  void SetWidths(int a, int x) {
-    int rep = 0;
-    int sep = 0;
-    (a == 16 ? rep : sep) |= a != m_a ? 0x20 : 0;
-    (x == 16 ? rep : sep) |= x != m_x ? 0x10 : 0;
-    char text[16];
-    if (rep) std::snprintf(text, sizeof text, "rep #$%02X", rep), Line(text);
-    if (sep) std::snprintf(text, sizeof text, "sep #$%02X", sep), Line(text);
-    m_a = a;
-    m_x = x;
-  }
-  void Immediate() {
-    static const char* const kOps[] = {"lda", "ldx", "ldy", "cmp", "cpx", "cpy", "and", "ora", "eor", "adc", "sbc", "bit"};
-    Line(std::string(kOps[Pick(12)]) + " #" + Byte());
-  }
-  void Plain() {
-    static const char* const kOps[] = {"sta $10",   "stx $12",     "inx",         "iny",       "tax",     "tay",
-                                       "txa",       "nop",         "asl a",       "lsr a",     "sta $1234", "lda $10,x",
-                                       "sta ($20),y", "xba",       "pha",         "pla",       "inc a",   "dec $10",
-                                       "tsb $10",   "sta f:$7E2000", "lda [$10],y", "clc",       "sec",     "adc $10",
-                                       "mvn #$7E,#$7F", "pea $1234", "per forever", "wdm $00", "lda $03,s", "cop $00"};
-    const std::string op = kOps[Pick(30)];
-    // COP's handler is not part of the program.
-    if (op == "cop $00") {
-      Line("nop");
-      return;
-    }
-    Line(op);
-    // What a push puts on the stack is pulled again before the routine returns, as in any real
-    // program: a return with bytes of the routine's own on the stack is a computed jump.
-    if (op == "pha") Line("pla");
-    if (op == "pla") Line("pha");
-    if (op == "pea $1234" || op == "per forever") Line("pld");
-  }
-  void Segment() {
-    const int kind = Pick(100);
-    if (kind < 30) {
-      Immediate();
-    } else if (kind < 55) {
-      Plain();
-    } else if (kind < 70) {
-      SetWidths(Bits(), Bits());
-    } else if (kind < 80) {
-      // PHP, other widths, PLP: the widths come back.
-      const int a = m_a;
-      const int x = m_x;
-      Line("php");
-      SetWidths(Bits(), Bits());
-      Immediate();
-      Plain();
-      Line("plp");
-      m_a = a;
-      m_x = x;
-      Directives();
-    } else if (kind < 92) {
-      static const char* const kBranches[] = {"bne", "beq", "bcc", "bcs", "bpl", "bmi", "bvc", "bvs", "bra", "brl"};
-      const std::string label = "skip" + std::to_string(m_labels++);
-      const int branch = Pick(10);
-      Line(std::string(kBranches[branch]) + " " + label);
-      // BRA and BRL always branch: what they skip is never run.
-      if (branch >= 8) m_marker = " ;! not reached";
-      for (int n = 1 + Pick(4); n > 0; --n) Chance(50) ? Immediate() : Plain();
-      m_marker.clear();
-      m_out += label + ":\n";
-    } else {
-      const std::string label = "loop" + std::to_string(m_labels++);
-      m_out += label + ":\n";
-      Immediate();
-      Line("dex");
-      Line("bne " + label);
-    }
-  }
-  template <typename Routines>
-  void Call(const std::string& call, const Routines& all) {
-    if (call[0] == 'C') {
-      const auto& callee = all[std::stoi(call.substr(1))];
-      SetWidths(callee.entryA, callee.entryX);
-      Line("jsr r" + call.substr(1));
-      m_a = callee.exitA;
-      m_x = callee.exitX;
-    } else {
-      const size_t blank = call.find(' ');
-      const auto& callee = all[std::stoi(call.substr(1, blank - 1))];
-      SetWidths(callee.entryA, callee.entryX);
-      Line("ldx #$00");
-      Line("jsr (" + call.substr(blank + 1) + ",x)");
-      m_a = callee.exitA;
-      m_x = callee.exitX;
-    }
-    Directives();
-  }
-
-  std::mt19937 m_random;
-  int m_ramJumps;
-  std::string m_out;
-  std::string m_marker;  // the marker comment of the lines being written
-  int m_a = 8;
-  int m_x = 8;
-  int m_labels = 0;
-};
 
 // Instructions a straight tracked listing from the image's first byte, starting with 8-bit
 // widths, decodes where ca65 put them and with ca65's length.
@@ -981,7 +409,7 @@ class GeneratedProgramTest : public WidthAnalysisTest, public ::testing::WithPar
 TEST_P(GeneratedProgramTest, EveryInstructionHasTheAssemblersWidthsAndTheListingDecodesIt) {
   CORVO_SKIP_WITHOUT_CA65();
   const Generated param = GetParam();
-  const std::string source = GeneratedProgram(param.seed, param.ramJumps).Source(260);
+  const std::string source = testing::GeneratedProgram(param.seed, param.ramJumps).Source(260);
   ASSERT_TRUE(Run(source));
   EXPECT_TRUE(analysis.conflicts.empty());
   EXPECT_FALSE(analysis.tablesCut);

@@ -51,6 +51,7 @@ struct WidthProgram {
   Rom rom;
   std::map<uint32_t, Ca65Instruction> instructions;  // by file offset
   std::vector<uint32_t> labels;                      // SNES addresses of the ";! label" lines
+  std::vector<std::string> labelNames;               // their names, in the same order
 };
 
 inline constexpr const char* kWidthProgramConfig =
@@ -191,6 +192,9 @@ inline WidthProgram AssembleWidthProgram(const std::string& body, WidthLayout la
   program.rom.RomImage = run.Image();
   program.rom.RomSize = static_cast<uint32_t>(run.Image().size());
   program.rom.HiRomFlag = hirom ? 1 : 0;
+  std::istringstream lines(body);
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t at = line.find(";! label "); at != std::string::npos) program.labelNames.push_back(line.substr(at + 9));
   const std::vector<uint8_t> records = run.File("widths.bin");
   for (size_t at = 0; at + 7 <= records.size(); at += 7) {
     const uint32_t address = records[at] | records[at + 1] << 8 | records[at + 2] << 16;

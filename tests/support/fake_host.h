@@ -56,10 +56,12 @@ class FakeHost : public Host {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> fileNames;
   std::deque<std::optional<uint32_t>> hexValues;
+  std::deque<std::optional<std::string>> folderNames;
 
   std::vector<ShownMessage> messages;
   std::vector<FileDialogCall> fileDialogs;
   std::vector<HexPrompt> prompts;
+  std::vector<FileDialogCall> folderDialogs;  // the kind and folder each folder dialog proposed
   std::vector<UsedFile> usedFiles;  // FileUsed, in order
   int unexpected = 0;
   int beeps = 0;
@@ -87,6 +89,17 @@ class FakeHost : public Host {
                                           const std::string& proposed) override {
     fileDialogs.push_back({true, filters, proposed, kind});
     return NextFileName();
+  }
+
+  std::optional<std::string> FolderName(Owner, FileKind kind, const std::string& proposed) override {
+    folderDialogs.push_back({false, {}, proposed, kind});
+    if (folderNames.empty()) {
+      ++unexpected;
+      return std::nullopt;
+    }
+    auto name = folderNames.front();
+    folderNames.pop_front();
+    return name;
   }
 
   void FileUsed(FileKind kind, const std::string& path) override { usedFiles.push_back({kind, path}); }

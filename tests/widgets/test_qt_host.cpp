@@ -188,6 +188,42 @@ class QtHostTest : public QObject {
     QCOMPARE(saved, std::optional<std::string>((dir.path() + "/dump.txt").toStdString()));
   }
 
+  // The folder dialog shows folders only, opens in the folder proposed, else where the last
+  // source was written (FileUsed of its kind) or at home, and gives the folder chosen, or
+  // nothing when cancelled. Choosing a folder alone keeps nothing.
+  void folderDialogChoosesAFolder() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path() + "/folders");
+    QtHost host;
+    QWidget frame;
+    host.SetOwners([&](Owner) { return &frame; });
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("src"));
+    const QString src = QFileInfo(dir.path() + "/src").absoluteFilePath();
+    QFileDialog::FileMode mode{};
+    bool dirsOnly = false;
+    QString opened;
+    std::optional<std::string> chosen = "unset";
+    const auto run = DriveModal([&] { chosen = host.FolderName(Owner::Frame, FileKind::Source, dir.path().toStdString()); },
+                                [&](QDialog* d) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(d);
+                                  QVERIFY(dialog);
+                                  mode = dialog->fileMode();
+                                  dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+                                  opened = dialog->directory().absolutePath();
+                                  Choose(dialog, src);
+                                });
+    QVERIFY(!run.leftOpen);
+    QCOMPARE(mode, QFileDialog::Directory);
+    QVERIFY(dirsOnly);
+    QCOMPARE(opened, QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(chosen, std::optional<std::string>(src.toStdString()));
+    const auto ask = [&] { chosen = host.FolderName(Owner::Frame, FileKind::Source, ""); };
+    QCOMPARE(FolderOf(ask, ""), QDir::homePath());
+    QCOMPARE(chosen, std::optional<std::string>());
+    host.FileUsed(FileKind::Source, (src + "/game.s").toStdString());
+    QCOMPARE(FolderOf(ask, ""), src);
+  }
+
   // The first dialog of a kind opens in the home folder; every later one, also in the next
   // run, in the folder of the last file of its kind that was opened or written (FileUsed),
   // never in one a dialog cannot list safely. Choosing a file alone, or cancelling, keeps nothing.

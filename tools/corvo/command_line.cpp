@@ -26,8 +26,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine*
   ParseOutcome outcome;
   outcome.exitCode = kExitError;
   CLI::App app{"Reads SNES ROM images and corvedit projects: the header, listings, searches, "
-               "one assembled line, a project's labels, the register widths of the code. Never "
-               "writes to a ROM; only analyze writes a project file, and never the one it reads.",
+               "one assembled line, a project's labels, the register widths of the code, the ROM as source. "
+               "Never writes to a ROM; only analyze writes a project file, and never the one it reads.",
                "corvo"};
   app.set_version_flag("--version", "corvo " CORVO_VERSION);
   app.require_subcommand(1, 1);
@@ -113,6 +113,18 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine*
                                                          "and widths to FILE, tab-separated")
       ->option_text("FILE");
 
+  ExportOptions& exportSource = line->exportSource;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Writes the ROM image as ca65 source, with an ld65 configuration and a Makefile, that "
+                "ca65 and ld65 build back into the same bytes, as Source... of the Dump menu does.");
+  exportCommand->add_option("ROM", exportSource.rom, "the ROM file")->required()->option_text(" ");
+  exportCommand->add_option("-p,--project", exportSource.project, "a project file whose labels and width notes apply")
+      ->option_text("P.cvj");
+  exportCommand->add_option("-o,--output", exportSource.output, "the folder to write NAME.s, NAME.cfg and Makefile into")
+      ->required()
+      ->option_text("DIR");
+  exportCommand->add_flag("--force", exportSource.force, "write into DIR even if it exists");
+
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i].empty()) {
       outcome.err = UsageError(app, "argument " + std::to_string(i + 1) + " is empty");
@@ -154,6 +166,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine*
                      : findCommand->parsed()    ? Subcommand::Find
                      : asmCommand->parsed()     ? Subcommand::Asm
                      : analyzeCommand->parsed() ? Subcommand::Analyze
+                     : exportCommand->parsed()  ? Subcommand::Export
                                                 : Subcommand::Labels;
   return outcome;
 }
@@ -172,6 +185,8 @@ int RunCommandLine(const CommandLine& line) {
       return RunAnalyze(line.analyze);
     case Subcommand::Labels:
       return RunLabels(line.labels);
+    case Subcommand::Export:
+      return RunExport(line.exportSource);
     case Subcommand::None:
       break;
   }

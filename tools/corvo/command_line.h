@@ -9,7 +9,7 @@
 
 namespace corvo_cli {
 
-enum class Subcommand { None, Info, Dis, Find, Asm, Labels, Analyze };
+enum class Subcommand { None, Info, Dis, Find, Asm, Labels, Analyze, Export };
 
 struct CommandLine {
   Subcommand subcommand = Subcommand::None;
@@ -19,6 +19,7 @@ struct CommandLine {
   AsmOptions assemble;
   LabelsOptions labels;
   AnalyzeOptions analyze;
+  ExportOptions exportSource;
 };
 
 struct ParseOutcome {

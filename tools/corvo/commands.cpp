@@ -16,6 +16,8 @@
 #include "common/numbers.h"
 #include "corvo.h"
 #include "dump/dump.h"
+#include "dump/source_export.h"
+#include "dump/source_folder.h"
 #include "model/find_state.h"
 #include "model/rom.h"
 #include "project/project.h"
@@ -390,6 +392,39 @@ int RunAnalyze(const AnalyzeOptions& options) {
   }
   // The figures Analyze Widths shows, on one line.
   std::string summary = WidthAnalysisMessage(analysis, added);
+  for (size_t at = summary.find('\n'); at != std::string::npos; at = summary.find('\n', at)) summary.replace(at, 1, "; ");
+  std::fprintf(stderr, "corvo: %s: %s\n", options.rom.c_str(), summary.c_str());
+  return kExitOk;
+}
+
+int RunExport(const ExportOptions& options) {
+  const std::string base = SourceBaseName(options.rom);
+  const FolderState state = InspectFolder(options.output);
+  if (state != FolderState::Missing && state != FolderState::NotAFolder && !options.force) {
+    Error(options.output, "exists; --force writes into it");
+    return kExitError;
+  }
+  const std::string problem = SourceFolderProblem(options.output, base, {options.rom, options.project});
+  if (!problem.empty()) {
+    Error(options.output, problem + "; nothing was written");
+    return kExitError;
+  }
+
+  if (!options.project.empty() && !ReadProject(options.project)) return kExitError;
+  Rom rom;
+  if (!ReadRom(options.rom, rom)) return kExitError;
+  if (ImageSize(rom) == 0) {
+    Error(options.rom, "the ROM image is empty; nothing was written");
+    return kExitError;
+  }
+  const SourceExport source = ExportSource(rom, AnalyzeWidths(rom), base);
+  if (const std::string failed = WriteSourceFiles(options.output, source); !failed.empty()) {
+    Error(options.output, failed);
+    return kExitError;
+  }
+  // What Source... shows, on one line.
+  std::string summary = SourceExportSummary(options.output, source, ImageSize(rom));
+  if (const size_t colon = summary.find(":\n"); colon != std::string::npos) summary.replace(colon, 2, ": ");
   for (size_t at = summary.find('\n'); at != std::string::npos; at = summary.find('\n', at)) summary.replace(at, 1, "; ");
   std::fprintf(stderr, "corvo: %s: %s\n", options.rom.c_str(), summary.c_str());
   return kExitOk;

@@ -57,11 +57,19 @@ struct AnalyzeOptions {
   std::string report;   // empty: no report
 };
 
+struct ExportOptions {
+  std::string rom;
+  std::string project;  // empty: start without labels and notes
+  std::string output;   // the folder to write
+  bool force = false;   // write into an existing folder
+};
+
 int RunInfo(const InfoOptions& options);
 int RunDis(const DisOptions& options);
 int RunFind(const FindOptions& options);
 int RunAsm(const AsmOptions& options);
 int RunLabels(const LabelsOptions& options);
 int RunAnalyze(const AnalyzeOptions& options);
+int RunExport(const ExportOptions& options);
 
 }  // namespace corvo_cli
