@@ -1,7 +1,9 @@
 // Listing throughput of the engine beside the literal model of
-// tests/support/reference_disassembler.h, with empty and with full tables (500 labels of each
-// kind, 50,000 width notes): a straight pass over a 4 MiB image and the Code view's refresh
-// of 50 lines with REP/SEP tracking. Items are listing lines.
+// tests/support/reference_disassembler.h, with empty tables, with "full" tables as projects
+// had them when a table held at most 500 labels (500 labels of each kind with names of 1 to
+// 12 characters, 50,000 width notes) and with large ones (20,000 labels of each kind with
+// names of 8 to 40 characters, 50,000 notes): a straight pass over a 4 MiB image and the
+// Code view's refresh of 50 lines with REP/SEP tracking. Items are listing lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using corvedit::testing::FillFullTables;
+using corvedit::testing::FillTables;
 using corvedit::testing::ReferenceDisassemble;
 using corvedit::testing::ReferenceState;
 
@@ -33,16 +35,21 @@ const std::vector<unsigned char>& Image() {
   return image;
 }
 
-// LoROM without FastROM, 8-bit widths, and either no labels and notes or full tables.
-void PrepareTables(ReferenceState& model, bool full) {
+enum class Tables { kEmpty, kFull, kLarge };
+
+// LoROM without FastROM, 8-bit widths, and the tables asked for.
+void PrepareTables(ReferenceState& model, Tables tables) {
   set_mapping(0x20);
   set_fastrom(0);
   UnMapAddressConversionDllFunction();
   model = ReferenceState{};
-  if (full)
-    FillFullTables(model, kImageSize);
-  else
-    ClearLabelsAndNotes();
+  switch (tables) {
+    case Tables::kEmpty: ClearLabelsAndNotes(); break;
+    case Tables::kFull: FillTables(model, kImageSize, {.labels = 500, .notes = 50000, .minName = 1, .maxName = 12}); break;
+    case Tables::kLarge:
+      FillTables(model, kImageSize, {.labels = 20000, .notes = 50000, .minName = 8, .maxName = 40});
+      break;
+  }
 }
 
 // Lines of one straight pass from offset 0 to `size`, widths starting at 8 bits.
@@ -59,9 +66,9 @@ int64_t StraightPass(uint32_t size, Line line) {
   return lines;
 }
 
-void StraightEngine(benchmark::State& state, bool full) {
+void StraightEngine(benchmark::State& state, Tables tables) {
   ReferenceState model;
-  PrepareTables(model, full);
+  PrepareTables(model, tables);
   const unsigned char* image = Image().data();
   int64_t lines = 0;
   for (auto _ : state) {
@@ -74,11 +81,11 @@ void StraightEngine(benchmark::State& state, bool full) {
   ClearLabelsAndNotes();
 }
 
-void StraightModel(benchmark::State& state, bool full) {
+void StraightModel(benchmark::State& state, Tables tables) {
   ReferenceState model;
-  PrepareTables(model, full);
+  PrepareTables(model, tables);
   const unsigned char* image = Image().data();
-  const uint32_t size = full ? kModelFullSlice : kImageSize;
+  const uint32_t size = tables == Tables::kEmpty ? kImageSize : kModelFullSlice;
   int64_t lines = 0;
   for (auto _ : state) {
     model.aflag = 1;
@@ -93,9 +100,9 @@ void StraightModel(benchmark::State& state, bool full) {
 
 // The Code view's refresh: 50 lines from a top line that moves through the image.
 template <typename Line>
-void Refresh(benchmark::State& state, bool full, Line line) {
+void Refresh(benchmark::State& state, Tables tables, Line line) {
   ReferenceState model;
-  PrepareTables(model, full);
+  PrepareTables(model, tables);
   char text[CORVO_MAX_LINE];
   uint32_t top = 0;
   for (auto _ : state) {
@@ -108,16 +115,16 @@ void Refresh(benchmark::State& state, bool full, Line line) {
   ClearLabelsAndNotes();
 }
 
-void RefreshEngine(benchmark::State& state, bool full) {
+void RefreshEngine(benchmark::State& state, Tables tables) {
   const unsigned char* image = Image().data();
-  Refresh(state, full, [&](ReferenceState&, uint32_t* offset, char* text) {
+  Refresh(state, tables, [&](ReferenceState&, uint32_t* offset, char* text) {
     Disassemble(image, kImageSize, offset, 1, text);
   });
 }
 
-void RefreshModel(benchmark::State& state, bool full) {
+void RefreshModel(benchmark::State& state, Tables tables) {
   const unsigned char* image = Image().data();
-  Refresh(state, full, [&](ReferenceState& model, uint32_t* offset, char* text) {
+  Refresh(state, tables, [&](ReferenceState& model, uint32_t* offset, char* text) {
     ReferenceDisassemble(model, image, kImageSize, offset, 1, text);
   });
 }
@@ -125,24 +132,35 @@ void RefreshModel(benchmark::State& state, bool full) {
 }  // namespace
 
 void RegisterListingBenchmarks(bench::Ratios& ratios) {
-  benchmark::RegisterBenchmark("straight/engine/empty", StraightEngine, false)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("straight/engine/full", StraightEngine, true)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("straight/model/empty", StraightModel, false)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("straight/model/full (first 64 KiB)", StraightModel, true)
+  benchmark::RegisterBenchmark("straight/engine/empty", StraightEngine, Tables::kEmpty)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/engine/full", StraightEngine, Tables::kFull)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/engine/60,000 labels", StraightEngine, Tables::kLarge)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, false);
-  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, true);
-  benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, false)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, true)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("straight/model/empty", StraightModel, Tables::kEmpty)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("straight/model/full (first 64 KiB)", StraightModel, Tables::kFull)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, Tables::kEmpty);
+  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, Tables::kFull);
+  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels", RefreshEngine, Tables::kLarge);
+  benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, Tables::kEmpty)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, Tables::kFull)->Unit(benchmark::kMicrosecond);
 
-  // Lines per second, engine over model (at least), or full over empty tables (at most).
+  // Lines per second, engine over model (at least), or more labels over fewer (at most).
   ratios.Faster("straight, empty tables: engine / model", "straight/engine/empty", "straight/model/empty", 4);
   ratios.Faster("straight, full tables: engine / model", "straight/engine/full",
                 "straight/model/full (first 64 KiB)", 8);
   ratios.Slower("straight, engine: full / empty tables", "straight/engine/full", "straight/engine/empty",
                 1.3);
+  ratios.Slower("straight, engine: 60,000 labels / empty tables", "straight/engine/60,000 labels",
+                "straight/engine/empty", 0);
   ratios.Faster("refresh50, empty tables: engine / model", "refresh50/engine/empty", "refresh50/model/empty",
                 0);
   ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full",
                 500);
+  // A project with 60,000 labels should refresh about as fast as one with 1,500. Each name a
+  // line shows is a 64-byte slot read from tables of several MiB, and with 20,000 labels of
+  // each kind about a third of the absolute operands of random code have a name, so the
+  // names' cache misses keep it above that.
+  ratios.Slower("refresh50, engine: 60,000 / 1,500 labels", "refresh50/engine/60,000 labels",
+                "refresh50/engine/full", 1.1);
 }

@@ -159,6 +159,9 @@ void SaveThroughSaveProject(benchmark::State& state) {
   app.project.ProjectOpen = 1;
   app.project.Paths.RomPath = RomPath();  // no project path: only the ROM file is written
   for (auto _ : state) {
+    // Save Project writes the ROM file only when its bytes changed: one byte changes each time.
+    const uint8_t flipped = static_cast<uint8_t>(app.rom.RomImage[0] ^ 0xFF);
+    WriteImage(app.rom, 0, &flipped, 1);
     if (SaveProject(session) != 0) {
       state.SkipWithError("SaveProject failed");
       break;

@@ -5,12 +5,14 @@
 #include "bench_ratios.h"
 
 void RegisterListingBenchmarks(bench::Ratios& ratios);
+void RegisterLabelBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
 
 int main(int argc, char** argv) {
   bench::Ratios ratios;
   RegisterListingBenchmarks(ratios);
+  RegisterLabelBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
   return bench::RunWithRatios(argc, argv, ratios);

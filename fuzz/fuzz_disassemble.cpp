@@ -13,9 +13,9 @@
 
 namespace {
 
-// Longest possible line: a 19-character address label, ":", 2 tabs, 8 digits, 2 tabs, the
-// mnemonic, a blank, a 2-character prefix, a 19-character operand and a 5-character suffix.
-constexpr std::size_t kLongestLine = 62;
+// Longest possible line: names are shown with at most CORVO_MAX_NAME characters, and a line
+// with such names in both places fills the buffer but for its terminating zero.
+constexpr std::size_t kLongestLine = CORVO_MAX_LINE - 1;
 
 void CheckRoundTrip(const char* line, const uint8_t* bytes, int length, uint32_t address) {
   const char* text = std::strrchr(line, '\t');

@@ -1,6 +1,7 @@
 // Disassemble against the literal model of tests/support/reference_disassembler.h: after a
-// random series of label and note changes, every line of a random image, how far the offset
-// moved and the widths left behind are the same, byte for byte.
+// random series of label and note changes, the tables are those of the literal model of the
+// label operations, and every line of a random image, how far the offset moved and the
+// widths left behind are the same, byte for byte.
 // Input: one byte of switches, one byte with the number of changes, the changes, the image.
 // A change is a byte choosing add, modify or kill of a label, or add or kill of a note,
 // followed by its arguments.
@@ -14,10 +15,12 @@
 #include "corvo.h"
 #include "fuzz_support.h"
 #include "reference_disassembler.h"
+#include "reference_labels.h"
 
 namespace {
 
 using corvedit::testing::ReferenceDisassemble;
+using corvedit::testing::ReferenceLabels;
 using corvedit::testing::ReferenceState;
 
 // The names the tables hold now, in table order.
@@ -30,33 +33,41 @@ std::vector<std::string> LiveNames() {
   return names;
 }
 
-void ApplyChange(FuzzInput& in, ReferenceState& model) {
+void ApplyChange(FuzzInput& in, ReferenceState& model, ReferenceLabels& labels) {
   const uint8_t change = in.Byte();
   switch (change % 5) {
     case 0: {
       const uint8_t table = in.Byte();
       const uint32_t value = in.Value(3);
-      std::string name(in.Byte() % 24, 'L');
+      std::string name(in.Byte() % (CORVO_MAX_NAME + 16), 'L');  // some longer than shown
       for (char& c : name) c = static_cast<char>(in.Byte() | 1);  // any byte but zero
       if (table % 3 == 0)
-        AddDPLabel(name.c_str(), static_cast<uint8_t>(value));
+        FUZZ_CHECK(AddDPLabel(name.c_str(), static_cast<uint8_t>(value)) ==
+                   labels.Add(ReferenceLabels::kDirectPage, name, value & 0xFF));
       else if (table % 3 == 1)
-        AddABLabel(name.c_str(), static_cast<uint16_t>(value));
+        FUZZ_CHECK(AddABLabel(name.c_str(), static_cast<uint16_t>(value)) ==
+                   labels.Add(ReferenceLabels::kAbsolute, name, value & 0xFFFF));
       else
-        AddLGLabel(name.c_str(), value);
+        FUZZ_CHECK(AddLGLabel(name.c_str(), value) == labels.Add(ReferenceLabels::kLong, name, value));
       break;
     }
     case 1: {
       const std::vector<std::string> names = LiveNames();
       const uint8_t pick = in.Byte();
       const uint32_t value = in.Value(3);
-      if (!names.empty()) ModifyLabel(names[pick % names.size()].c_str(), value);
+      if (!names.empty()) {
+        ModifyLabel(names[pick % names.size()].c_str(), value);
+        labels.Modify(names[pick % names.size()], value);
+      }
       break;
     }
     case 2: {
       const std::vector<std::string> names = LiveNames();
       const uint8_t pick = in.Byte();
-      if (!names.empty()) FUZZ_CHECK(KillLabel(names[pick % names.size()].c_str()) == 0);
+      if (!names.empty()) {
+        FUZZ_CHECK(KillLabel(names[pick % names.size()].c_str()) == 0);
+        labels.Kill(names[pick % names.size()]);
+      }
       break;
     }
     case 3: {
@@ -92,9 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   set_mapping((switches & 8) ? 0x20 : 0x21);
   set_fastrom((switches >> 4) & 1);
 
+  ReferenceLabels labels;
   const int changes = in.Byte() % 64;
-  for (int i = 0; i < changes; ++i) ApplyChange(in, model);
+  for (int i = 0; i < changes; ++i) ApplyChange(in, model, labels);
   FUZZ_CHECK(get_FlagCount() == static_cast<int>(model.notes.notes().size()));
+  // The tables hold what the scans of the model say, and every name finds its value.
+  FUZZ_CHECK(labels.DifferenceFromEngine().empty());
+  for (const std::string& name : LiveNames()) FUZZ_CHECK(GetLabelValue(name.c_str()) == labels.Value(name));
 
   // The image in a block of exactly its size: neither side may read beyond it.
   const auto imageSize = static_cast<uint32_t>(in.Left());

@@ -55,7 +55,7 @@ CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& act
   m_scrollBar->setPageStep(1);
   m_scrollBar->setValue(0);
 
-  m_editor = new LineEditor(m_code, this);
+  m_editor = new LineEditor(m_code, m_rom, this);
   m_editor->hide();
 
   connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CodeWindow::OnScrollAction);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "codeview/code_geometry.h"
 #include "common/numbers.h"
@@ -24,6 +26,34 @@ bool Assemble(const std::string& text, int64_t offset, unsigned char (&out)[8]) 
   text.copy(line, kInstructionFieldChars);
   std::memset(out, 0, sizeof out);
   return ParseASMAt(line, addr2snes(static_cast<uint32_t>(offset)), out) == 0;
+}
+
+// The bytes the bytes column writes for `text`: the hex pairs of its first 8 characters (an
+// odd last digit is ignored), 0xFF for a pair with another character.
+std::vector<uint8_t> TypedBytes(const std::string& text) {
+  const std::string digits = text.substr(0, kBytesFieldChars);
+  std::vector<uint8_t> bytes(digits.size() / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int high = HexDigitValue(digits[2 * i]);
+    const int low = HexDigitValue(digits[2 * i + 1]);
+    bytes[i] = high >= 0 && low >= 0 ? static_cast<uint8_t>(high << 4 | low) : 0xFF;
+  }
+  return bytes;
+}
+
+// The bytes the bytes or the instruction column would write; nothing for an instruction that
+// does not assemble or another column.
+std::optional<std::vector<uint8_t>> ColumnBytes(int column, const std::string& text, int64_t offset) {
+  if (column == kColumnBytes) return TypedBytes(text);
+  if (column != kColumnInstruction) return std::nullopt;
+  unsigned char out[8];
+  if (!Assemble(text, offset, out)) return std::nullopt;
+  const int length = std::clamp<int>(out[0], 0, 7);
+  return std::vector<uint8_t>(out + 1, out + 1 + length);
+}
+
+bool FitsInImage(const Rom& rom, int64_t offset, size_t count) {
+  return offset >= 0 && static_cast<uint64_t>(offset) + count <= ImageSize(rom);
 }
 
 }  // namespace
@@ -61,6 +91,14 @@ bool InstructionAssembles(const CodeView& view, const std::string& text) {
   return Assemble(text, view.LineTable[view.SelectedLine].offset, out);
 }
 
+bool LineEditorRefuses(const CodeView& view, const Rom& rom, const std::string& text) {
+  if (view.EditColumn != kColumnBytes && view.EditColumn != kColumnInstruction) return false;
+  const int64_t offset = SelectedOffset(view, rom);
+  const std::optional<std::vector<uint8_t>> bytes = ColumnBytes(view.EditColumn, text, std::max<int64_t>(offset, 0));
+  if (!bytes) return true;
+  return offset >= 0 && !FitsInImage(rom, offset, bytes->size());
+}
+
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text) {
   const int64_t offset = SelectedOffset(view, rom);
   if (offset < 0) return CommitResult::Nothing;
@@ -73,23 +111,13 @@ CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text)
       ChangeLabels(rom.History, [&] { AddLGLabel(name.c_str(), address); });
       return CommitResult::Written;
     }
-    case kColumnBytes: {
-      const std::string digits = text.substr(0, kBytesFieldChars);
-      uint8_t bytes[kBytesFieldChars / 2];
-      const int count = static_cast<int>(digits.size() / 2);  // an odd last digit is ignored
-      for (int i = 0; i < count; ++i) {
-        const int high = HexDigitValue(digits[2 * i]);
-        const int low = HexDigitValue(digits[2 * i + 1]);
-        bytes[i] = high >= 0 && low >= 0 ? static_cast<uint8_t>(high << 4 | low) : 0xFF;
-      }
-      WriteImage(rom, static_cast<uint64_t>(offset), bytes, static_cast<size_t>(count));
-      return CommitResult::Written;
-    }
+    case kColumnBytes:
     case kColumnInstruction: {
-      unsigned char out[8];
-      if (!Assemble(text, offset, out)) return CommitResult::Refused;
-      const int length = std::clamp<int>(out[0], 0, 7);
-      WriteImage(rom, static_cast<uint64_t>(offset), out + 1, static_cast<size_t>(length));
+      const std::optional<std::vector<uint8_t>> bytes = ColumnBytes(view.EditColumn, text, offset);
+      // A line at the end of the image takes only what fits whole: bytes cut off there would
+      // leave an instruction the user did not type.
+      if (!bytes || !FitsInImage(rom, offset, bytes->size())) return CommitResult::Refused;
+      WriteImage(rom, static_cast<uint64_t>(offset), bytes->data(), bytes->size());
       return CommitResult::Written;
     }
     default:

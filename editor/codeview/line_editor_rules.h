@@ -13,10 +13,11 @@
 
 namespace corvedit {
 
-// Characters read back from the editor per column (label, bytes, instruction). The
-// instruction column reads as much as the assembler does, so that every instruction the
-// listing shows, label names included, can be typed back.
-inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
+// Characters read back from the editor per column (label, bytes, instruction). The label
+// column keeps the 12 characters the listing's label column is laid out for; the engine holds
+// names of up to CORVO_MAX_NAME. The instruction column reads as much as the assembler does,
+// so that every instruction the listing shows, label names included, can be typed back.
+inline constexpr int kLabelFieldChars = 12;
 inline constexpr int kBytesFieldChars = 8;
 inline constexpr int kInstructionFieldChars = CORVO_MAX_ASM_LINE;
 // Longest field the editor is filled with: the longest instruction column of a listing line,
@@ -45,17 +46,23 @@ bool BytesColumnSwallows(char32_t c);
 // the address of the selected line: a branch may name its target, as the listing shows it.
 bool InstructionAssembles(const CodeView& view, const std::string& text);
 
+// Whether Enter would refuse `text` in EditColumn on the selected line: an instruction that
+// does not assemble, or bytes (typed or assembled) that do not all fit before the end of the
+// image. The editor shows such a text in red.
+bool LineEditorRefuses(const CodeView& view, const Rom& rom, const std::string& text);
+
 enum class CommitResult {
   Written,  // the column's text took effect (a refused label name counts: it is dropped silently)
-  Refused,  // an instruction that does not assemble: nothing written, the editor keeps the text
+  Refused,  // an instruction that does not assemble, or bytes that run past the end of the
+            // image: nothing written, the editor keeps the text
   Nothing,  // no column, or the selected line has no instruction under it
 };
 
 // Puts the editor's text into effect for EditColumn on the selected line. The label column
 // names the line's address with a long label; the bytes column writes the hex pairs typed
 // (0xFF for a pair with another character); the instruction column writes the bytes the line
-// assembles to at the line's address. Only the bytes produced are written, and only those
-// inside the image. A commit is one undo step.
+// assembles to at the line's address. Only the bytes produced are written, and only when all
+// of them lie inside the image; else nothing is. A commit is one undo step.
 CommitResult CommitLineEditor(CodeView& view, Rom& rom, const std::string& text);
 
 // The editor moves to the same column of the next line; past the last visible line (at most

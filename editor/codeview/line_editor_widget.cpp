@@ -11,7 +11,8 @@
 
 namespace corvedit {
 
-LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent), m_view(view) {
+LineEditor::LineEditor(const CodeView& view, const Rom& rom, QWidget* parent)
+    : QLineEdit(parent), m_view(view), m_rom(rom) {
   setObjectName(ControlName(Control::LineEditor));
   setFont(ListingFont());
   setGeometry(0, 0, 0, 0);
@@ -19,8 +20,7 @@ LineEditor::LineEditor(const CodeView& view, QWidget* parent) : QLineEdit(parent
 }
 
 void LineEditor::UpdateTextColour() {
-  const bool fault =
-      m_view.EditColumn == kColumnInstruction && !InstructionAssembles(m_view, text().toLatin1().toStdString());
+  const bool fault = LineEditorRefuses(m_view, m_rom, text().toLatin1().toStdString());
   QPalette colours = palette();
   colours.setColor(QPalette::Text, fault ? QColor(255, 0, 0) : QColor(0, 0, 0));
   setPalette(colours);

@@ -15,14 +15,16 @@
 namespace corvedit {
 
 struct CodeView;
+struct Rom;
 
 class LineEditor : public QLineEdit {
   Q_OBJECT
 
  public:
-  LineEditor(const CodeView& view, QWidget* parent);
+  LineEditor(const CodeView& view, const Rom& rom, QWidget* parent);
 
-  // Black text, or red while the instruction column holds text that does not assemble.
+  // Black text, or red while Enter would refuse the text (an instruction that does not
+  // assemble, bytes that run past the end of the image).
   void UpdateTextColour();
 
  signals:
@@ -39,6 +41,7 @@ class LineEditor : public QLineEdit {
 
  private:
   const CodeView& m_view;
+  const Rom& m_rom;
 };
 
 }  // namespace corvedit

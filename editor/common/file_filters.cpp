@@ -1,5 +1,13 @@
 #include "common/file_filters.h"
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 namespace corvedit {
 
 std::string QtFilterString(const std::vector<FileFilter>& filters) {
@@ -25,6 +33,46 @@ std::string QtFilterString(const std::vector<FileFilter>& filters) {
     out += name + " (" + patterns + ")";
   }
   return out;
+}
+
+std::string DefaultSuffix(FileKind kind) {
+  switch (kind) {
+    case FileKind::Project:
+      return ".cvj";
+    case FileKind::Dump:
+      return ".txt";
+    case FileKind::Rom:
+      break;
+  }
+  return "";
+}
+
+std::string WithDefaultSuffix(const std::string& path, FileKind kind) {
+  const std::string suffix = DefaultSuffix(kind);
+  const size_t cut = path.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (suffix.empty() || name.empty() || name.find('.', 1) != std::string::npos) return path;
+  return path + suffix;
+}
+
+bool FolderSafeToList(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(folder, error);
+  if (error || !std::filesystem::is_directory(std::filesystem::status(real, error)) || error) return false;
+  for (const char* system : {"/proc", "/sys", "/dev"}) {
+    const std::string text = real.string();
+    const size_t length = std::strlen(system);
+    if (text.compare(0, length, system) == 0 && (text.size() == length || text[length] == '/')) return false;
+  }
+#if !defined(_WIN32)
+  if (::access(real.c_str(), R_OK | X_OK) != 0) return false;
+#endif
+  return true;
+}
+
+std::string FolderToRemember(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return !folder.empty() && FolderSafeToList(folder) ? folder : std::string();
 }
 
 }  // namespace corvedit

@@ -13,4 +13,20 @@ namespace corvedit {
 // becomes "*" so that it also matches files without a dot, as it does on Windows.
 std::string QtFilterString(const std::vector<FileFilter>& filters);
 
+// The extension a name saved without one gets: ".cvj" for projects, ".txt" for dumps, none
+// for ROMs (which are never saved under a new name).
+std::string DefaultSuffix(FileKind kind);
+
+// `path` with the kind's extension added when its last component has none (no dot after its
+// first character); unchanged otherwise.
+std::string WithDefaultSuffix(const std::string& path, FileKind kind);
+
+// Whether a file dialog may start in `folder`: a plain folder the user may read and enter,
+// outside the system's own trees (/proc, /sys, /dev), where listing the entries reads
+// nothing that blocks or changes the system.
+bool FolderSafeToList(const std::string& folder);
+
+// The folder of `path` when a file dialog may start there; empty otherwise.
+std::string FolderToRemember(const std::string& path);
+
 }  // namespace corvedit

@@ -23,6 +23,10 @@ struct FileFilter {
   std::string pattern;
 };
 
+// The kinds of file the file dialogs ask for; each kind starts where the last file of that
+// kind was opened or written.
+enum class FileKind { Rom, Project, Dump };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -31,11 +35,15 @@ class Host {
   virtual Answer Message(Owner owner, const std::string& text, const std::string& caption,
                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
 
-  // File dialogs; nothing when cancelled. `proposed` is the name offered at first.
-  virtual std::optional<std::string> OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
+  // File dialogs; nothing when cancelled. `proposed` is the name offered at first. A name
+  // saved without an extension gets the kind's own (DefaultSuffix, common/file_filters.h).
+  virtual std::optional<std::string> OpenFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
-  virtual std::optional<std::string> SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
+  virtual std::optional<std::string> SaveFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                   const std::string& proposed) = 0;
+  // A file of `kind` was opened or written as the user chose it: the next dialog of the kind
+  // starts in its folder. Called only after the operation succeeded.
+  virtual void FileUsed(FileKind kind, const std::string& path) = 0;
 
   // A small modal prompt for a hexadecimal value of at most `maxDigits` digits (the "Enter X
   // Value" dialog): the value, or nothing when cancelled. The prompt itself refuses text that

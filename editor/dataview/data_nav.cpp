@@ -29,6 +29,13 @@ void WriteTyped(DataView& view, Rom& rom, uint32_t at, uint8_t value) {
   view.TypingRun = 1;
 }
 
+// The caret was moved, or the view scrolled, by anything but typing: the next digit typed
+// goes into the high half of the caret's byte, and begins a new undo step.
+void EndTyping(DataView& view) {
+  view.TypingRun = 0;
+  view.CaretNibble = 0;
+}
+
 // The caret moves on by one byte, but never past the view's last byte.
 void AdvanceCaret(DataView& view) {
   if (view.DataCaret < view.DataSize - 1) ++view.DataCaret;
@@ -78,7 +85,7 @@ DataUpdate MoveDataCaret(DataView& view, DataKey key) {
   }
   const int32_t old = view.DataCaret;
   const int64_t last = std::max(view.DataSize - 1, 0);
-  if (key != DataKey::Other) view.TypingRun = 0;
+  if (key != DataKey::Other) EndTyping(view);
   view.DataCaret = static_cast<int32_t>(std::clamp<int64_t>(int64_t{old} + step, 0, last));
 
   DataUpdate update;
@@ -126,7 +133,7 @@ bool TypeDataChar(DataView& view, Rom& rom, char32_t c) {
 void EndDataTyping(DataView& view) { view.TypingRun = 0; }
 
 DataUpdate ShowRestoredByte(DataView& view, uint32_t offset) {
-  view.TypingRun = 0;
+  EndTyping(view);
   DataUpdate update;
   update.repaint = true;
   const int64_t d = int64_t{offset} - view.DataTop;
@@ -139,6 +146,8 @@ DataUpdate ShowRestoredByte(DataView& view, uint32_t offset) {
 }
 
 DataUpdate ScrollData(DataView& view, ScrollRequest request, int thumb) {
+  // The caret stays, and so does the run of typing for Undo; only a half-typed byte ends.
+  view.CaretNibble = 0;
   int64_t top = view.DataTop;
   switch (request) {
     case ScrollRequest::LineUp:
@@ -188,14 +197,14 @@ bool ClickData(DataView& view, int x, int y) {
   } else {
     return false;
   }
-  view.TypingRun = 0;
+  EndTyping(view);
   view.DataCaret = static_cast<int32_t>(std::min<int64_t>(caret, std::max(view.DataSize - 1, 0)));
   return true;
 }
 
 int DataViewGoTo(DataView& view, const Rom& rom, uint32_t offset) {
   if (offset >= ImageSize(rom)) return -1;
-  view.TypingRun = 0;
+  EndTyping(view);
   view.DataCaret = static_cast<int32_t>(offset);
   view.DataTop = static_cast<int32_t>(offset & ~uint32_t{0xF});
   return 0;

@@ -37,7 +37,9 @@ int KeepDataTopInRange(DataView& view);
 enum class DataKey { PageUp, PageDown, Left, Right, Up, Down, Other };
 
 // Moves the caret, stopping at the image's first and last byte. A caret that leaves the
-// visible rows brings its row to the top (kept in range).
+// visible rows brings its row to the top (kept in range). Every caret key, and every other
+// move of the caret or the view but typing (a click, a scroll, a go-to, a search, an undo),
+// sends the next hex digit into the high half of a byte.
 DataUpdate MoveDataCaret(DataView& view, DataKey key);
 
 // A character typed into the view (a Unicode character; backspace, tab, return and escape

@@ -1,9 +1,7 @@
 #include "dump/dump.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/atomic_file.h"
 #include "corvo.h"
@@ -94,68 +92,21 @@ DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink&
   return result;
 }
 
-StdioDumpFile::~StdioDumpFile() {
-  if (m_file) std::fclose(m_file);
-}
-
-bool StdioDumpFile::Create(const std::string& path) {
-  if (m_file) return false;
-  m_file = std::fopen(path.c_str(), "wb");
-  if (!m_file) return false;
-  // Remember what was created, links resolved, so that Discard removes that very file.
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  m_path = error ? path : resolved.string();
-  m_regular = std::filesystem::is_regular_file(m_path, error) && !error;
-  return true;
-}
-
-bool StdioDumpFile::Write(std::string_view text) {
-  if (!m_file) return false;
-  return WriteAll(m_file, text);
-}
-
-bool StdioDumpFile::Close() {
-  if (!m_file) return false;
-  std::FILE* file = m_file;
-  m_file = nullptr;
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  const bool closed = std::fclose(file) == 0;
-  return flushed && closed;
-}
-
-void StdioDumpFile::Discard() {
-  if (m_file) {
-    std::fclose(m_file);
-    m_file = nullptr;
-  }
-  if (m_regular && !m_path.empty()) {
-    std::error_code error;
-    std::filesystem::remove(m_path, error);
-  }
-  m_regular = false;
-  m_path.clear();
-}
-
-DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request, DumpFile& file,
-                        std::string_view lineEnd) {
-  DumpFileResult result;
-  if (!file.Create(path)) {
-    result.status = DumpStatus::CantCreate;
-    return result;
-  }
-  result.dump = DumpLines(rom, request, [&file](std::string_view text) { return file.Write(text); }, lineEnd);
-  if (result.dump.sinkFailed || !file.Close()) {
-    file.Discard();
-    result.status = DumpStatus::CantWrite;
-  }
-  return result;
-}
-
 DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request,
                         std::string_view lineEnd) {
-  StdioDumpFile file;
-  return DumpCode(rom, path, request, file, lineEnd);
+  DumpFileResult result;
+  const WriteResult written = WriteFileSafely(
+      path,
+      [&](std::FILE* file) {
+        result.dump = DumpLines(rom, request, [file](std::string_view text) { return WriteAll(file, text); }, lineEnd);
+        return !result.dump.sinkFailed;
+      },
+      OutputKind::Text);
+  if (!written) {
+    result.status = written.started ? DumpStatus::CantWrite : DumpStatus::CantCreate;
+    result.reason = written.reason;
+  }
+  return result;
 }
 
 }  // namespace corvedit

@@ -44,53 +44,22 @@ using DumpSink = std::function<bool(std::string_view)>;
 DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink& sink,
                      std::string_view lineEnd = kDumpLineEnd);
 
-// The file a dump writes. Every write and the close report failure.
-class DumpFile {
- public:
-  virtual ~DumpFile() = default;
-  // Creates the file, or empties an existing one.
-  virtual bool Create(const std::string& path) = 0;
-  virtual bool Write(std::string_view text) = 0;
-  // Flushes and closes; false when anything written did not reach the file.
-  virtual bool Close() = 0;
-  // After a failed write or close: closes the file if it is still open and removes it, so
-  // that no half-written file is left.
-  virtual void Discard() = 0;
-};
-
-// A DumpFile on std::FILE. Only a regular file is removed by Discard: a device or pipe
-// chosen as the output is left where it is.
-class StdioDumpFile : public DumpFile {
- public:
-  ~StdioDumpFile() override;
-  bool Create(const std::string& path) override;
-  bool Write(std::string_view text) override;
-  bool Close() override;
-  void Discard() override;
-
- private:
-  std::FILE* m_file = nullptr;
-  std::string m_path;  // the file created, links resolved
-  bool m_regular = false;
-};
-
 enum class DumpStatus {
-  Written,      // every line the dump produced is in the file
-  CantCreate,   // the file could not be created; nothing was written
-  CantWrite,    // a write or the close failed; the file was removed
+  Written,     // every line the dump produced is in the file
+  CantCreate,  // the file could not be made or opened; nothing was written
+  CantWrite,   // a write failed; an existing file was left as it was
 };
 
 struct DumpFileResult {
   DumpStatus status = DumpStatus::Written;
   DumpResult dump;
+  std::string reason;  // the system's words for a failure
 };
 
-// Writes the dump to the file at `path` through `file`: listing lines, each followed by
-// `lineEnd`, no header and nothing else.
-DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request, DumpFile& file,
-                        std::string_view lineEnd = kDumpLineEnd);
-
-// The same through a StdioDumpFile.
+// Writes the dump to the file at `path` through the safe writer (common/atomic_file.h), as a
+// text output: listing lines, each followed by `lineEnd`, no header and nothing else. A
+// device or a pipe is written as a stream; a file is replaced only once every line is on
+// the disk, so that a failure leaves an existing file as it was.
 DumpFileResult DumpCode(const Rom& rom, const std::string& path, const DumpRequest& request,
                         std::string_view lineEnd = kDumpLineEnd);
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "common/atomic_file.h"
+#include "common/file_filters.h"
 #include "common/numbers.h"
 
 namespace corvedit {
@@ -18,7 +20,7 @@ const std::vector<FileFilter>& DumpFileFilters() {
 }
 
 bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
-                    bool follow, DumpFile& file) {
+                    bool follow) {
   DumpRequest request;
   request.follow = follow;
   if (ParseHex(startText.substr(0, kFieldRead).c_str(), &request.start) != 0) {
@@ -29,20 +31,22 @@ bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, co
     host.Message(Owner::Dialog, "Invalid characters in # of lines.", "Error");
     return false;
   }
-  const std::optional<std::string> path = host.SaveFileName(Owner::Dialog, DumpFileFilters(), "");
-  if (!path) return false;
+  const std::optional<std::string> chosen = host.SaveFileName(Owner::Dialog, FileKind::Dump, DumpFileFilters(), "");
+  if (!chosen) return false;
+  const std::string path = WithDefaultSuffix(*chosen, FileKind::Dump);
 
-  const DumpFileResult result = DumpCode(rom, *path, request, file);
+  const DumpFileResult result = DumpCode(rom, path, request);
   switch (result.status) {
     case DumpStatus::CantCreate:
-      host.Message(Owner::Dialog, "Can't create file.", "Error");
+      host.Message(Owner::Dialog, WithReason("Can't create file.", result.reason), "Error");
       return false;
     case DumpStatus::CantWrite:
-      host.Message(Owner::Dialog, "Can't write file.", "Error");
+      host.Message(Owner::Dialog, WithReason("Can't write file.", result.reason), "Error");
       return false;
     case DumpStatus::Written:
       break;
   }
+  host.FileUsed(FileKind::Dump, path);
   if (result.dump.reachedEnd) {
     host.Message(Owner::Dialog,
                  "Code dumped: " + std::to_string(result.dump.written) + " of " + std::to_string(request.lines) +
@@ -52,12 +56,6 @@ bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, co
     host.Message(Owner::Dialog, "Code dumped.", "OK");
   }
   return true;
-}
-
-bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
-                    bool follow) {
-  StdioDumpFile file;
-  return DumpFromDialog(rom, host, startText, countText, follow, file);
 }
 
 }  // namespace corvedit

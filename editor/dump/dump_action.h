@@ -22,11 +22,8 @@ const std::vector<FileFilter>& DumpFileFilters();
 // The button, in order: the start (hex), the count (decimal), the save-file dialog, the
 // dump, the message. Returns true when the dialog closes: after a dump that wrote its file.
 // A bad field, a cancelled file dialog or a file that could not be created or written keeps
-// it open. `file` is the writer the dump goes through.
-bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
-                    bool follow, DumpFile& file);
-
-// The same through a StdioDumpFile.
+// it open; a failure is shown with the system's reason. A name without an extension gets
+// ".txt".
 bool DumpFromDialog(const Rom& rom, Host& host, const std::string& startText, const std::string& countText,
                     bool follow);
 

@@ -18,12 +18,25 @@ void Notify(const EditHistory& history) {
 
 size_t StepBytes(const HistoryStep& step) { return step.before.size() + step.after.size(); }
 
+bool IsImageStep(const HistoryStep& step) { return step.kind == StepKind::Image; }
+
+// The state of the image (image true) or of the labels and notes: the serial of the last step
+// of that part still to undo, or the part's base.
+uint64_t PartState(const EditHistory& history, bool image) {
+  for (auto step = history.undo.rbegin(); step != history.undo.rend(); ++step)
+    if (IsImageStep(*step) == image) return step->serial;
+  return image ? history.imageBase : history.labelsBase;
+}
+
 // Drops the oldest steps until the history is within its bounds; the newest step stays even
 // when it alone is larger.
 void KeepBounds(EditHistory& history) {
   while (history.undo.size() > 1 &&
          (history.undo.size() + history.redo.size() > history.maxSteps || history.bytes > history.maxBytes)) {
-    history.bytes -= StepBytes(history.undo.front());
+    // The state the dropped step led to becomes its part's base.
+    const HistoryStep& dropped = history.undo.front();
+    (IsImageStep(dropped) ? history.imageBase : history.labelsBase) = dropped.serial;
+    history.bytes -= StepBytes(dropped);
     history.undo.pop_front();
   }
 }
@@ -32,6 +45,7 @@ void Push(EditHistory& history, HistoryStep step, bool typing) {
   for (const HistoryStep& dropped : history.redo) history.bytes -= StepBytes(dropped);
   history.redo.clear();
   history.bytes += StepBytes(step);
+  step.serial = history.nextSerial++;
   history.undo.push_back(std::move(step));
   history.typingOpen = typing;
   KeepBounds(history);
@@ -116,7 +130,10 @@ std::optional<RestoredChange> Move(Rom& rom, bool undo) {
   else
     history.redo.pop_back();
   if (!Apply(rom, step, undo)) {
+    // Which state the part is in is no longer known: it counts as changed.
     ClearHistory(history);
+    (IsImageStep(step) ? history.imageBase : history.labelsBase) = history.nextSerial++;
+    Notify(history);
     return std::nullopt;
   }
   const RestoredChange restored{step.kind, step.offset, step.kind == StepKind::Image ? step.after.size() : 0};
@@ -135,6 +152,8 @@ bool CanUndo(const EditHistory& history) { return !history.undo.empty(); }
 bool CanRedo(const EditHistory& history) { return !history.redo.empty(); }
 
 void ClearHistory(EditHistory& history) {
+  history.imageBase = PartState(history, true);
+  history.labelsBase = PartState(history, false);
   history.undo.clear();
   history.redo.clear();
   history.bytes = 0;
@@ -182,7 +201,10 @@ void ChangeLabels(EditHistory& history, const std::function<void()>& change) {
   change();
   const std::optional<Bytes> after = before ? SaveLabelBlock() : std::nullopt;
   if (!after) {
+    // The change was made but cannot be recorded: it is a change all the same.
     ClearHistory(history);
+    history.labelsBase = history.nextSerial++;
+    Notify(history);
     return;
   }
   if (*before == *after) {
@@ -230,6 +252,21 @@ void AddWidthNote(EditHistory& history, uint32_t key, int a, int x) {
   step.aAfter = aAfter;
   step.xAfter = xAfter;
   Push(history, std::move(step), false);
+}
+
+bool ImageChanged(const EditHistory& history) { return PartState(history, true) != history.imageSaved; }
+bool LabelsChanged(const EditHistory& history) { return PartState(history, false) != history.labelsSaved; }
+
+void MarkImageSaved(EditHistory& history) {
+  history.imageSaved = PartState(history, true);
+  history.typingOpen = false;
+  Notify(history);
+}
+
+void MarkLabelsSaved(EditHistory& history) {
+  history.labelsSaved = PartState(history, false);
+  history.typingOpen = false;
+  Notify(history);
 }
 
 std::optional<RestoredChange> Undo(Rom& rom) { return Move(rom, true); }

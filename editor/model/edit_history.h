@@ -44,6 +44,9 @@ struct HistoryStep {
   int xBefore = 0;
   int aAfter = 0;
   int xAfter = 0;
+  // Names the state the step leads to: the same step undone and made again leads to the
+  // same state, so a state that was saved is recognised when Undo or Redo returns to it.
+  uint64_t serial = 0;
 };
 
 struct EditHistory {
@@ -54,8 +57,18 @@ struct EditHistory {
   bool typingOpen = false;
   size_t maxSteps = kHistorySteps;
   size_t maxBytes = kHistoryBytes;
-  // Told after every change of what Undo or Redo would do (the frame grays its items).
+  // Told after every change of what Undo or Redo would do (the frame grays its items) and of
+  // what is saved (the frame marks its title).
   std::function<void()> changed;
+  // What is saved, in two parts that are written to different files: the image (the ROM
+  // file) and the labels with the width notes (the project file). A part's state is the
+  // serial of its last step still to undo, or its base when none is left (the state the
+  // dropped or forgotten steps led to); it is unchanged while its state is the one saved.
+  uint64_t nextSerial = 1;
+  uint64_t imageBase = 0;
+  uint64_t labelsBase = 0;
+  uint64_t imageSaved = 0;
+  uint64_t labelsSaved = 0;
 };
 
 // How a write to the image enters the history.
@@ -69,8 +82,20 @@ enum class WriteMode {
 bool CanUndo(const EditHistory& history);
 bool CanRedo(const EditHistory& history);
 
-// Empties the history (a project created, opened or closed).
+// Empties the history (a project created, opened or closed). What is saved stays as it was:
+// changes made before are still unsaved changes, though they can no longer be undone.
 void ClearHistory(EditHistory& history);
+
+// Whether the image, or the labels and notes, differ from what was last read or saved:
+// changes undone back to that point count as none.
+bool ImageChanged(const EditHistory& history);
+bool LabelsChanged(const EditHistory& history);
+inline bool ProjectChanged(const EditHistory& history) { return ImageChanged(history) || LabelsChanged(history); }
+
+// The image, or the labels and notes, as they are now have been read or written. A run of
+// typing ends here, so that the next byte typed is a change of its own.
+void MarkImageSaved(EditHistory& history);
+void MarkLabelsSaved(EditHistory& history);
 
 // Records that the image bytes at `offset` changed from `before` to `after` (the same
 // count). A write that leaves the bytes as they were records nothing unless it extends a run

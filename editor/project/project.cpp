@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/atomic_file.h"
+#include "common/file_filters.h"
 #include "common/input_file.h"
 #include "project/rom_loader.h"
 
@@ -13,8 +14,10 @@ namespace {
 // and enables the project commands, and the mapping plug-in is looked for.
 void CompleteProject(Session& s) {
   ResetViews(s.app);
-  // Nothing done before this project can be undone in it.
+  // Nothing done before this project can be undone in it, and the project is as read.
   ClearHistory(s.app.rom.History);
+  MarkImageSaved(s.app.rom.History);
+  MarkLabelsSaved(s.app.rom.History);
   s.app.project.ProjectOpen = 1;
   s.shell.OpenProjectWindow();
   s.shell.SetProjectCommandsEnabled(true);
@@ -40,12 +43,52 @@ std::string RomFileNameOf(const std::string& romPath) {
   return cut == std::string::npos ? romPath : romPath.substr(cut + 1);
 }
 
+namespace {
+
+// Asks for a project file's name and saves there: 1 when the dialog was cancelled, else what
+// SaveProject returns. The project keeps its old name when the save fails.
+int AskNameAndSave(Session& s) {
+  ProjectPaths& paths = s.app.project.Paths;
+  // The project file keeps the ROM path in a 260-byte field with its terminating zero.
+  if (paths.RomPath.size() >= kRomPathField) {
+    s.host.Message(Owner::Frame, "The ROM path is too long to be kept in a project file.", "Error");
+    return -1;
+  }
+  std::optional<std::string> chosen =
+      s.host.SaveFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), paths.ProjectPath);
+  if (!chosen) return 1;
+  const std::string before = paths.ProjectPath;
+  paths.ProjectPath = WithDefaultSuffix(*chosen, FileKind::Project);
+  if (SaveProject(s) != 0) {
+    paths.ProjectPath = before;
+    return -1;
+  }
+  s.host.FileUsed(FileKind::Project, paths.ProjectPath);
+  return 0;
+}
+
+// Yes to the question: everything that changed is written. Labels and notes of a project that
+// has no file yet need its name first. 0 when nothing is left unsaved.
+int SaveBeforeClosing(Session& s) {
+  const EditHistory& history = s.app.rom.History;
+  if (LabelsChanged(history) && s.app.project.Paths.ProjectPath.empty()) {
+    if (AskNameAndSave(s) != 0) return -1;
+  } else if (SaveProject(s) != 0) {
+    return -1;
+  }
+  return ProjectChanged(history) ? -1 : 0;
+}
+
+}  // namespace
+
 int CloseCurrentProject(Session& s) {
   if (!s.app.project.ProjectOpen) return 0;
-  Answer answer = s.host.Message(Owner::Frame, "Saves changes before closing?", "Warning!",
-                                 Buttons::YesNoCancel);
-  if (answer == Answer::Cancel) return -1;
-  if (answer == Answer::Yes) SaveProject(s);
+  if (ProjectChanged(s.app.rom.History)) {
+    Answer answer = s.host.Message(Owner::Frame, "Saves changes before closing?", "Warning!", Buttons::YesNoCancel);
+    if (answer == Answer::Cancel) return -1;
+    // A save that failed has said why; the project stays open with its changes.
+    if (answer == Answer::Yes && SaveBeforeClosing(s) != 0) return -1;
+  }
   CloseProject(s);
   return 0;
 }
@@ -56,7 +99,7 @@ int NewProject(Session& s, bool clearLabels) {
   paths.RomPath.clear();
   paths.ProjectPath.clear();
 
-  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, RomFileFilters(), "");
+  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, FileKind::Rom, RomFileFilters(), "");
   if (!chosen) return 0;
   paths.RomPath = *chosen;
   paths.RomFileName = RomFileNameOf(*chosen);
@@ -69,6 +112,7 @@ int NewProject(Session& s, bool clearLabels) {
   if (LoadRom(s.app.rom, s.host, Owner::Frame, file, true) != 0) return -1;
   if (clearLabels) ClearLabelsAndNotes();
   CompleteProject(s);
+  s.host.FileUsed(FileKind::Rom, paths.RomPath);
   return 0;
 }
 
@@ -78,7 +122,7 @@ int OpenProject(Session& s) {
   paths.RomPath.clear();
   paths.ProjectPath.clear();
 
-  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, ProjectFileFilters(), "");
+  std::optional<std::string> chosen = s.host.OpenFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), "");
   if (!chosen) return 0;
   paths.ProjectPath = *chosen;
 
@@ -105,31 +149,39 @@ int OpenProject(Session& s) {
   paths.RomFileName = RomFileNameOf(paths.RomPath);
   if (LoadRom(s.app.rom, s.host, Owner::Frame, file, false) != 0) return -1;
   CompleteProject(s);
+  s.host.FileUsed(FileKind::Project, paths.ProjectPath);
   return 0;
 }
 
 int SaveProject(Session& s) {
   if (!s.app.project.ProjectOpen) return -1;
   const Rom& rom = s.app.rom;
+  EditHistory& history = s.app.rom.History;
   const ProjectPaths& paths = s.app.project.Paths;
 
-  bool romSaved = WriteFileAtomically(paths.RomPath, [&](std::FILE* file) {
-    return WriteAll(file, rom.CopierHeader.data(), rom.CopierHeader.size()) &&
-           WriteAll(file, rom.RomImage.data(), rom.RomImage.size());
-  });
-  if (!romSaved) {
-    s.host.Message(Owner::Frame, "Can't open rom for writing.", "Error");
-    return -1;
+  // The ROM file is written only when its bytes changed, so that label work on a ROM that
+  // cannot be written (read-only media) can still be saved.
+  if (ImageChanged(history)) {
+    const WriteResult romSaved = WriteFileSafely(paths.RomPath, [&](std::FILE* file) {
+      return WriteAll(file, rom.CopierHeader.data(), rom.CopierHeader.size()) &&
+             WriteAll(file, rom.RomImage.data(), rom.RomImage.size());
+    });
+    if (!romSaved) {
+      s.host.Message(Owner::Frame, WithReason("Can't open rom for writing.", romSaved.reason), "Error");
+      return -1;
+    }
+    MarkImageSaved(history);
   }
   if (paths.ProjectPath.empty()) return 0;
 
-  bool projectSaved = WriteFileAtomically(paths.ProjectPath, [&](std::FILE* file) {
+  const WriteResult projectSaved = WriteFileSafely(paths.ProjectPath, [&](std::FILE* file) {
     return WriteProjectFile(file, paths.RomPath, s.labels);
   });
   if (!projectSaved) {
-    s.host.Message(Owner::Frame, "Can't open project for writing.", "Error");
+    s.host.Message(Owner::Frame, WithReason("Can't open project for writing.", projectSaved.reason), "Error");
     return -1;
   }
+  MarkLabelsSaved(history);
   return 0;
 }
 
@@ -141,27 +193,19 @@ int ConfirmSaveProject(Session& s) {
 }
 
 int SaveProjectAs(Session& s) {
-  ProjectPaths& paths = s.app.project.Paths;
-  // The project file keeps the ROM path in a 260-byte field with its terminating zero.
-  if (paths.RomPath.size() >= kRomPathField) {
-    s.host.Message(Owner::Frame, "The ROM path is too long to be kept in a project file.", "Error");
-    return 0;
-  }
-  std::optional<std::string> chosen =
-      s.host.SaveFileName(Owner::Frame, ProjectFileFilters(), paths.ProjectPath);
-  if (chosen) {
-    paths.ProjectPath = *chosen;
-    SaveProject(s);
-  }
+  AskNameAndSave(s);
   return 0;
 }
 
 void FreeProject(AppState& app) {
   if (!app.project.ProjectOpen) return;
+  app.project.ProjectOpen = 0;
   app.rom.RomImage = {};
   app.rom.CopierHeader = {};
+  // Nothing of the project is left to save.
   ClearHistory(app.rom.History);
-  app.project.ProjectOpen = 0;
+  MarkImageSaved(app.rom.History);
+  MarkLabelsSaved(app.rom.History);
 }
 
 void CloseProject(Session& s) {

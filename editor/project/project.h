@@ -44,17 +44,25 @@ const std::vector<FileFilter>& ProjectFileFilters();
 // backslashes); the whole path when it has neither.
 std::string RomFileNameOf(const std::string& romPath);
 
-// Asks "Saves changes before closing?" when a project is open: Cancel returns -1 with
-// nothing changed; Yes saves first; Yes and No then close the project. 0 otherwise.
+// Closes the open project, asking "Saves changes before closing?" first when the image, the
+// labels or the notes changed since it was read or last saved (nothing is asked otherwise).
+// Cancel returns -1 with nothing changed. Yes saves first, asking for a project file's name
+// when labels or notes changed and the project has none; a save that fails or is cancelled
+// also returns -1 and keeps the project open. Command 106, Exit, the close boxes and New and
+// Open Project all close through here. 0 when no project is open any more.
 int CloseCurrentProject(Session& s);
 
 // Command 101. `clearLabels` is false only for the New Project that Open Project runs after
 // the project's ROM could not be found, which keeps the labels just read.
 int NewProject(Session& s, bool clearLabels = true);
 int OpenProject(Session& s);
+// Writes the ROM file when its bytes changed since read or last saved, then the project file
+// when the project has a name; each failure is shown with the system's reason and returns -1.
 int SaveProject(Session& s);
 // Command 103 from the frame: shows the ROM path under "Save to file..." and saves on Yes.
 int ConfirmSaveProject(Session& s);
+// Asks for the project file's name (".cvj" added to a name without an extension) and saves;
+// a failed save leaves the project's name as it was. Always 0.
 int SaveProjectAs(Session& s);
 
 // Releases the ROM image and copier header, empties the undo history and clears ProjectOpen.

@@ -88,8 +88,10 @@ int FindRomHeader(const std::vector<uint8_t>& file, std::array<uint8_t, kRomHead
 int LoadRomBytes(Rom& rom, Host& host, Owner owner, const std::vector<uint8_t>& file,
                  bool askOnBadHeader) {
   if (file.empty()) return Refuse(host, owner, kEmptyFile);
+  if (file.size() > kMaxImageSize + kCopierHeaderSize) return Refuse(host, owner, kRomTooLarge);
   const int copier = SettleLayout(rom, host, owner, file, askOnBadHeader);
   if (copier < 0) return -1;
+  if (file.size() - static_cast<size_t>(copier) > kMaxImageSize) return Refuse(host, owner, kRomTooLarge);
   return PlaceImage(rom, host, owner, file, copier, file.size() - static_cast<size_t>(copier), [&](uint8_t* image) {
     std::copy(file.begin() + copier, file.end(), image);
     return true;
@@ -107,6 +109,9 @@ int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHea
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
   if (size == 0) return Refuse(host, owner, kEmptyFile);
+  // Before anything is read: a size past the limit would not even fit the image's 32-bit size.
+  if (size > 0 && static_cast<uint64_t>(size) > kMaxImageSize + kCopierHeaderSize)
+    return Refuse(host, owner, kRomTooLarge);
   std::vector<uint8_t> head(size > 0 ? std::min(static_cast<size_t>(size), kHeaderSpan) : 0);
   if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0 ||
       std::fread(head.data(), 1, head.size(), file) != head.size())
@@ -114,6 +119,7 @@ int LoadRom(Rom& rom, Host& host, Owner owner, std::FILE* file, bool askOnBadHea
   const int copier = SettleLayout(rom, host, owner, head, askOnBadHeader);
   if (copier < 0) return -1;
   const size_t imageSize = static_cast<size_t>(size) - static_cast<size_t>(copier);
+  if (imageSize > kMaxImageSize) return Refuse(host, owner, kRomTooLarge);
   return PlaceImage(rom, host, owner, head, copier, imageSize, [&](uint8_t* image) {
     return std::fseek(file, copier, SEEK_SET) == 0 && std::fread(image, 1, imageSize, file) == imageSize;
   });

@@ -16,6 +16,14 @@ namespace corvedit {
 // HiROM, HiROM behind a copier header.
 inline constexpr uint32_t HeaderOffsets[4] = {0x7FC0, 0x81C0, 0xFFC0, 0x101C0};
 
+// The largest image: 16 MiB, every address a 24-bit SNES address can name (256 banks of
+// 64 KiB, as HiROM maps them; LoROM's banks of 32 KiB reach half of it). A file may hold it
+// behind a 512-byte copier header. A larger file is refused before it is read.
+inline constexpr uint64_t kMaxImageSize = uint64_t{1} << 24;
+inline constexpr char kRomTooLarge[] =
+    "The ROM file is too large: a ROM image holds at most 16 MiB (16,777,216 bytes, every "
+    "address a 24-bit SNES address can name), after a copier header of 512 bytes if there is one.";
+
 // Offsets of the fields used inside the 62-byte header record.
 inline constexpr int kHeaderTitleEnd = 0x14;
 inline constexpr int kHeaderMapMode = 0x15;

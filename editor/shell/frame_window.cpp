@@ -31,7 +31,8 @@ namespace corvedit {
 FrameWindow::FrameWindow(AppState& app, Host& host, const std::string& startupDir, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_host(host), m_session{app, host, *this, m_plugin, startupDir} {
   InitResources();
-  setWindowTitle("SNES Corvidforgeworks Development Kit");
+  // "[*]" shows "*" while the project has changes not saved (setWindowModified).
+  setWindowTitle("SNES Corvidforgeworks Development Kit[*]");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   BuildActions();
@@ -124,7 +125,7 @@ void FrameWindow::dispatch(Command command) {
       close();
       break;
     case Command::CloseProject:
-      CloseProject(m_session);
+      CloseCurrentProject(m_session);
       break;
     case Command::Find:
       RunFindDialog();
@@ -202,7 +203,7 @@ void FrameWindow::ShowHelp(bool reference) {
 void FrameWindow::OpenProjectWindow() {
   m_projectWindow = new ProjectWindow(
       m_app.project.Paths.RomFileName, [this](Command command) { dispatch(command); },
-      [this] { CloseProject(m_session); }, this);
+      [this] { return CloseCurrentProject(m_session) == 0; }, this);
   m_projectWindow->setAttribute(Qt::WA_DeleteOnClose, false);
   m_projectWindow->show();
 }
@@ -217,6 +218,7 @@ void FrameWindow::DestroyProjectWindow() {
 
 void FrameWindow::SetProjectCommandsEnabled(bool enabled) {
   for (Command command : ProjectCommands()) Action(command)->setEnabled(enabled);
+  ShowHistoryState();
 }
 
 void FrameWindow::CloseViews() {
@@ -279,6 +281,7 @@ void FrameWindow::UndoOrRedo(bool redo) {
 void FrameWindow::ShowHistoryState() {
   Action(Command::UndoChange)->setEnabled(CanUndo(m_app.rom.History));
   Action(Command::RedoChange)->setEnabled(CanRedo(m_app.rom.History));
+  setWindowModified(m_app.project.ProjectOpen && ProjectChanged(m_app.rom.History));
 }
 
 void FrameWindow::AdoptDataWindow(QWidget* window) { m_dataWindow = window; }
@@ -344,8 +347,11 @@ void FrameWindow::RunGotoDialog() {
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
-  // Nothing is asked and nothing is saved, also with a project open.
-  CloseProject(m_session);
+  // A project with changes asks first; Cancel, or a save that failed, keeps the program open.
+  if (CloseCurrentProject(m_session) != 0) {
+    event->ignore();
+    return;
+  }
   if (m_help) m_help->close();
   event->accept();
   QCoreApplication::quit();

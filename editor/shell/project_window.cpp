@@ -10,9 +10,9 @@
 namespace corvedit {
 
 ProjectWindow::ProjectWindow(const std::string& romFileName, std::function<void(Command)> send,
-                             std::function<void()> closed, QWidget* owner)
+                             std::function<bool()> closing, QWidget* owner)
     : QWidget(owner, Qt::Tool), m_tree(new QTreeWidget(this)), m_send(std::move(send)),
-      m_closed(std::move(closed)) {
+      m_closing(std::move(closing)) {
   setWindowTitle("Project Window");
   resize(200, 125);
   auto* layout = new QVBoxLayout(this);
@@ -54,8 +54,11 @@ bool ProjectWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProjectWindow::closeEvent(QCloseEvent* event) {
+  if (m_closing && !m_closing()) {
+    event->ignore();
+    return;
+  }
   event->accept();
-  if (m_closed) m_closed();
 }
 
 }  // namespace corvedit

@@ -16,10 +16,11 @@ class ProjectWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `send` delivers the tree's commands (114, 115, 116) to the frame; `closed` runs when the
-  // user closes the window, which closes the project.
+  // `send` delivers the tree's commands (114, 115, 116) to the frame; `closing` runs when the
+  // user closes the window and closes the project, or returns false when the project stays
+  // open (the user cancelled, or a save failed), and the window with it.
   ProjectWindow(const std::string& romFileName, std::function<void(Command)> send,
-                std::function<void()> closed, QWidget* owner);
+                std::function<bool()> closing, QWidget* owner);
 
   QTreeWidget* Tree() const { return m_tree; }
 
@@ -32,7 +33,7 @@ class ProjectWindow : public QWidget {
 
   QTreeWidget* m_tree;
   std::function<void(Command)> m_send;
-  std::function<void()> m_closed;
+  std::function<bool()> m_closing;
 };
 
 }  // namespace corvedit

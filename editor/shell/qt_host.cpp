@@ -50,42 +50,62 @@ Answer QtHost::Message(Owner owner, const std::string& text, const std::string& 
 
 namespace {
 
-constexpr char kFolderKey[] = "FileDialogs/Folder";
+QString FolderKey(FileKind kind) {
+  switch (kind) {
+    case FileKind::Project:
+      return "FileDialogs/ProjectFolder";
+    case FileKind::Dump:
+      return "FileDialogs/DumpFolder";
+    case FileKind::Rom:
+      break;
+  }
+  return "FileDialogs/RomFolder";
+}
 
 QSettings UserSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "corvedit", "corvedit"); }
 
+std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
 }  // namespace
 
-QString QtHost::StartPath(const std::string& proposed) {
+QString QtHost::StartPath(FileKind kind, const std::string& proposed) {
   const QString name = QString::fromLocal8Bit(proposed.c_str());
-  if (!name.isEmpty() && QFileInfo(name).isAbsolute()) return name;
-  QString folder = UserSettings().value(kFolderKey).toString();
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-  return name.isEmpty() ? folder : QDir(folder).filePath(name);
+  // A proposed name opens in its own folder, if the dialog may list that one.
+  if (!name.isEmpty() && QFileInfo(name).isAbsolute() && !FolderToRemember(proposed).empty()) return name;
+  // A folder kept by an earlier run is checked again: it may have gone, or never been safe.
+  QString folder = UserSettings().value(FolderKey(kind)).toString();
+  if (folder.isEmpty() || !FolderSafeToList(Local(folder))) folder = QDir::homePath();
+  return name.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(name).fileName());
 }
 
-void QtHost::RememberFolder(const QString& chosen) {
+void QtHost::FileUsed(FileKind kind, const std::string& path) {
+  const std::string folder = FolderToRemember(path);
+  if (folder.empty()) return;
   QSettings settings = UserSettings();
-  settings.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
+  settings.setValue(FolderKey(kind), QString::fromLocal8Bit(folder.c_str()));
 }
 
-std::optional<std::string> QtHost::OpenFileName(Owner owner, const std::vector<FileFilter>& filters,
-                                                const std::string& proposed) {
-  QString name = QFileDialog::getOpenFileName(Window(owner), QString(), StartPath(proposed),
-                                              QString::fromStdString(QtFilterString(filters)));
-  if (name.isEmpty()) return std::nullopt;
-  RememberFolder(name);
-  return name.toLocal8Bit().toStdString();
+std::optional<std::string> QtHost::RunFileDialog(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
+                                                 const std::string& proposed, bool save) {
+  QFileDialog dialog(Window(owner), QString(), StartPath(kind, proposed), QString::fromStdString(QtFilterString(filters)));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The dialog adds the kind's extension to a name typed without one before it asks about
+  // overwriting, so that the question is about the file that will be written.
+  if (save) dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(kind)).mid(1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const std::string name = Local(dialog.selectedFiles().first());
+  return save ? WithDefaultSuffix(name, kind) : name;
 }
 
-std::optional<std::string> QtHost::SaveFileName(Owner owner, const std::vector<FileFilter>& filters,
+std::optional<std::string> QtHost::OpenFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
                                                 const std::string& proposed) {
-  // QFileDialog asks before overwriting and adds no suffix of its own.
-  QString name = QFileDialog::getSaveFileName(Window(owner), QString(), StartPath(proposed),
-                                              QString::fromStdString(QtFilterString(filters)));
-  if (name.isEmpty()) return std::nullopt;
-  RememberFolder(name);
-  return name.toLocal8Bit().toStdString();
+  return RunFileDialog(owner, kind, filters, proposed, false);
+}
+
+std::optional<std::string> QtHost::SaveFileName(Owner owner, FileKind kind, const std::vector<FileFilter>& filters,
+                                                const std::string& proposed) {
+  return RunFileDialog(owner, kind, filters, proposed, true);
 }
 
 std::optional<uint32_t> QtHost::AskHexValue(Owner owner, const std::string& title, int maxDigits) {

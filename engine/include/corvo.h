@@ -18,20 +18,26 @@
 #  define CORVO_API __attribute__((visibility("default")))
 #endif
 
-// The longest listing line Disassemble can write, terminating zero included. Label names
-// longer than 12 characters are cut to 19 characters in the listing, so 64 bytes always
-// hold a line; every caller's line buffer has this size.
-inline constexpr int CORVO_MAX_LINE = 64;
+// Longest label name the engine shows whole and a project file's label block holds.
+inline constexpr int CORVO_MAX_NAME = 64;
 
-// Size of the text block resolve_label returns (release it with std::free).
-inline constexpr int CORVO_LABEL_TEXT = 20;
+// Capacities of each of the three label tables and of the width-note list.
+inline constexpr int CORVO_MAX_LABELS = 65536;
+inline constexpr int CORVO_MAX_NOTES = 1000000;
 
-// Longest label name the editor creates and a project file's label block holds.
-inline constexpr int CORVO_MAX_NAME = 12;
+// Size of the text block resolve_label returns (release it with std::free): a whole name
+// and its terminating zero. A longer name, which only a direct call of AddDPLabel and the
+// others can make, is cut to CORVO_MAX_NAME characters here and in the listing.
+inline constexpr int CORVO_LABEL_TEXT = CORVO_MAX_NAME + 1;
 
-// Capacities of the label tables and of the width-note list.
-inline constexpr int CORVO_MAX_LABELS = 500;
-inline constexpr int CORVO_MAX_NOTES = 50000;
+// The longest listing line Disassemble can write, terminating zero included; every caller's
+// line buffer has this size. It is the address label column with a whole name, ":" and two
+// tabs (CORVO_MAX_NAME + 3), then the longest rest of a line: four hex digits, three tabs, the
+// mnemonic and a blank, a two-character prefix, a whole direct-page name and a five-character
+// suffix, as in "LDA ($name,s),y" (4 + 3 + 4 + 2 + CORVO_MAX_NAME + 5). Three- and four-byte
+// instructions are as long or shorter: "JMP ($name,x)" has six digits and a three-character
+// suffix. With 64-character names: 67 + 82 + 1 = 150 bytes.
+inline constexpr int CORVO_MAX_LINE = (CORVO_MAX_NAME + 3) + (4 + 3 + 4 + 2 + CORVO_MAX_NAME + 5) + 1;
 
 // ---- Instruction set ----
 

@@ -3,7 +3,8 @@
 //
 // Every line is built by copying into the caller's buffer: hex digits two at a time from a
 // table, fixed texts and label texts as fixed-size blocks that the next field partly
-// overwrites. Nothing is formatted with printf and nothing is allocated.
+// overwrites. Nothing is formatted with printf and nothing is allocated. A line with whole
+// names in both label places fills CORVO_MAX_LINE, and no block reaches beyond it.
 #include <array>
 #include <cstring>
 
@@ -16,8 +17,8 @@ namespace {
 
 // The instruction column of an opcode around its operand: `head` is the mnemonic and, when
 // there is an operand or a prefix, a blank and the prefix ("LDA #$", "ASL a", "CLC");
-// `tail` is the suffix. Both are zero-filled after their text, so copying the whole of
-// `tail` also ends the line.
+// `tail` is the suffix. Both are zero-filled after their text, so copying `tail` with the
+// byte after it also ends the line.
 struct Parts {
   char head[8];
   uint8_t headLength;
@@ -92,7 +93,7 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   else
     std::memcpy(b, image + at, available);
 
-  const uint32_t address = ToSnes(at);
+  const uint32_t address = addr2snes(at);
   AdoptNote(at);
   char* p = out + LongText(static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
                            static_cast<uint8_t>(address), out);
@@ -123,6 +124,13 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   const Parts& parts = kParts[b[0]];
   std::memcpy(p, parts.head, sizeof parts.head);
   p = PutOperand(p + parts.headLength, row, length, b, address);
-  std::memcpy(p, parts.tail, sizeof parts.tail);
+  // The suffix and the terminating zero in one fixed-size copy: four bytes, or six for the
+  // one suffix of five characters (",s),y"), which follows a direct-page operand and so
+  // starts two bytes before the longest operands of other rows end; within CORVO_MAX_LINE
+  // either way.
+  if (parts.tailLength < 4)
+    std::memcpy(p, parts.tail, 4);
+  else
+    std::memcpy(p, parts.tail, 6);
   *offset = at + static_cast<uint32_t>(length);
 }

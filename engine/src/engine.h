@@ -21,33 +21,13 @@ inline int InstructionLength(const CorvoOpcode& row, int aflag, int xflag) {
   return row.sizeClass + 1;
 }
 
-// The register widths behind get_aflag and the others (1 = 8 bits, 0 = 16 bits). The
-// engine's own code reads and writes them directly: a call to an exported function from
-// inside the library would go through the PLT.
+// The register widths behind get_aflag and the others (1 = 8 bits, 0 = 16 bits), which the
+// engine's own code reads and writes directly.
 extern int aflag;
 extern int xflag;
 
-// One bit for each possible value of the low kBits bits of a key, set when some indexed key
-// has them. Most look-ups of keys that are not indexed end at one clear bit, and keys close
-// to each other (consecutive offsets and addresses) read neighbouring bits.
-template <int kBits>
-class PresenceBits {
- public:
-  bool MayHold(uint32_t key) const { return (words_[(key & kMask) >> 6] >> (key & 63)) & 1; }
-  void Set(uint32_t key) { words_[(key & kMask) >> 6] |= uint64_t{1} << (key & 63); }
-  void Unset(uint32_t key) { words_[(key & kMask) >> 6] &= ~(uint64_t{1} << (key & 63)); }
-  void Clear() { std::memset(words_, 0, sizeof words_); }
-
- private:
-  static constexpr uint32_t kMask = (uint32_t{1} << kBits) - 1;
-  uint64_t words_[(std::size_t{1} << kBits) / 64];
-};
-
 // Adopts the width note at `key`, if any, into aflag and xflag.
 void AdoptNote(uint32_t key);
-
-// addr2snes for the engine's own callers.
-uint32_t ToSnes(uint32_t offset);
 
 // Two upper-case hexadecimal digits for each byte value: listing text is built by table.
 struct HexPairs {

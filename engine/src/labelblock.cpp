@@ -18,10 +18,22 @@
 namespace corvo {
 namespace {
 
-// The editor creates names of at most 12 characters; the listing is laid out for them.
+// The longest name a block holds, so a length byte is at most CORVO_MAX_NAME + 1. The layout
+// has no other bound: a project within older, smaller limits is written as it always was.
 constexpr std::size_t kMaxNameLength = CORVO_MAX_NAME;
 
 constexpr int kValueBytes[3] = {1, 2, 4};  // direct page, absolute, long
+
+// Little-endian values of `size` bytes (1, 2 or 4).
+void PutLittle(unsigned char* bytes, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t GetLittle(const unsigned char* bytes, int size) {
+  uint32_t value = 0;
+  for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  return value;
+}
 
 class Writer {
  public:
@@ -32,7 +44,7 @@ class Writer {
   }
   void Uint(uint32_t value, int size) {
     unsigned char bytes[4];
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    PutLittle(bytes, value, size);
     Bytes(bytes, static_cast<std::size_t>(size));
   }
   // Buffered writes fail only when flushed, so the block is flushed before it counts as
@@ -52,8 +64,7 @@ class Reader {
   bool Uint(uint32_t* value, int size) {
     unsigned char bytes[4] = {};
     if (!Bytes(bytes, static_cast<std::size_t>(size))) return false;
-    *value = 0;
-    for (int i = 0; i < size; ++i) *value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    *value = GetLittle(bytes, size);
     return true;
   }
 
@@ -97,9 +108,10 @@ bool ReadBlock(std::FILE* file, std::vector<Label> (&tables)[3], std::vector<Not
     }
   }
   for (uint32_t i = 0; i < counts[3]; ++i) {
-    uint32_t a = 0, x = 0, key = 0;
-    if (!in.Uint(&a, 4) || !in.Uint(&x, 4) || !in.Uint(&key, 4)) return false;
-    notes.push_back({key, static_cast<int32_t>(a), static_cast<int32_t>(x)});
+    unsigned char record[12];
+    if (!in.Bytes(record, sizeof record)) return false;
+    notes.push_back({GetLittle(record + 8, 4), static_cast<int32_t>(GetLittle(record, 4)),
+                     static_cast<int32_t>(GetLittle(record + 4, 4))});
   }
   return true;
 }
@@ -136,9 +148,11 @@ CORVO_API int SaveLabel(std::FILE* file) {
     }
   }
   for (const Note& note : notes) {
-    out.Uint(static_cast<uint32_t>(note.a), 4);
-    out.Uint(static_cast<uint32_t>(note.x), 4);
-    out.Uint(note.key, 4);
+    unsigned char record[12];
+    PutLittle(record, static_cast<uint32_t>(note.a), 4);
+    PutLittle(record + 4, static_cast<uint32_t>(note.x), 4);
+    PutLittle(record + 8, note.key, 4);
+    out.Bytes(record, sizeof record);
   }
   return out.Finish() ? 0 : -1;
 }

@@ -1,8 +1,11 @@
 // The three label tables (direct page, absolute, long) and the lookups from operand values
 // to names. A name stands at most once across all three tables.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "corvo.h"
@@ -17,34 +20,79 @@ LongTable lgLabels;
 
 namespace {
 
-template <typename Table>
-int Find(const Table& table, const char* name) {
-  for (int i = 0; i < table.count; ++i)
-    if (std::strcmp(table.names[i], name) == 0) return i;
-  return -1;
+// Where a name stands: the entry a scan of the tables finds first (the direct-page table
+// before the absolute one before the long one, each from its start), and how many entries
+// carry the name. Only a loaded block gives a name more than one entry.
+struct NamePlace {
+  int kind;
+  int entry;
+  int count;
+};
+
+// Name -> place, for every name the tables hold. A key views the name of the entry of its
+// place, so it lives as long as that entry keeps the name; the key is moved to another
+// entry's copy before the name is released.
+std::unordered_map<std::string_view, NamePlace> namePlaces;
+
+template <typename Visit>
+void ForEachTable(Visit visit) {
+  visit(kDirectPage, dpLabels);
+  visit(kAbsolute, abLabels);
+  visit(kLong, lgLabels);
 }
 
-template <typename Table>
-void Clear(Table& table) {
-  for (int i = 0; i < table.count; ++i) {
-    std::free(table.names[i]);
-    table.names[i] = nullptr;
+char* NameAt(int kind, int entry) {
+  switch (kind) {
+    case kDirectPage: return dpLabels.names[entry];
+    case kAbsolute: return abLabels.names[entry];
+    default: return lgLabels.names[entry];
   }
-  table.count = 0;
-  table.Reindex();
 }
 
-template <typename Table>
-void Remove(Table& table, int i) {
-  std::free(table.names[i]);
-  for (int j = i; j + 1 < table.count; ++j) {
-    table.names[j] = table.names[j + 1];
-    table.values[j] = table.values[j + 1];
+// Points the name's key at the entry of `place`.
+void MoveKey(std::unordered_map<std::string_view, NamePlace>::iterator at, const NamePlace& place) {
+  auto node = namePlaces.extract(at);
+  node.key() = NameAt(place.kind, place.entry);
+  node.mapped() = place;
+  namePlaces.insert(std::move(node));
+}
+
+// The entry (kind, entry) now carries `name`, which it holds in its slot already. Names are
+// placed in scan order (a whole table set) or are new (an add), so a name already placed
+// keeps its first entry.
+void PlaceName(int kind, int entry, const char* name) {
+  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, entry, 1});
+  if (!added) ++at->second.count;
+}
+
+// The entry (kind, entry) gives up `name`, which it still holds in its slot. Where another
+// entry carries the name too and this one was its first, the tables are scanned for the next.
+void UnplaceName(int kind, int entry, const char* name) {
+  const auto at = namePlaces.find(name);
+  NamePlace place = at->second;
+  if (--place.count == 0) {
+    namePlaces.erase(at);
+    return;
   }
-  --table.count;
-  table.names[table.count] = nullptr;
-  table.values[table.count] = 0;
-  table.Reindex();
+  if (place.kind != kind || place.entry != entry) {
+    at->second = place;
+    return;
+  }
+  bool found = false;
+  ForEachTable([&](int k, const auto& table) {
+    for (int i = 0; i < table.count && !found; ++i) {
+      if ((k == kind && i == entry) || std::strcmp(table.names[i], name) != 0) continue;
+      place.kind = k;
+      place.entry = i;
+      found = true;
+    }
+  });
+  MoveKey(at, place);
+}
+
+const NamePlace* FindName(const char* name) {
+  const auto at = namePlaces.find(name);
+  return at == namePlaces.end() ? nullptr : &at->second;
 }
 
 char* CopyName(const char* name) {
@@ -54,33 +102,73 @@ char* CopyName(const char* name) {
   return copy;
 }
 
-bool NameTaken(const char* name) {
-  return Find(dpLabels, name) >= 0 || Find(abLabels, name) >= 0 || Find(lgLabels, name) >= 0;
+template <typename Table>
+void Clear(Table& table) {
+  table.Unindex();
+  for (int i = 0; i < table.count; ++i) {
+    std::free(table.names[i]);
+    table.names[i] = nullptr;
+  }
+  table.count = 0;
+}
+
+// Removes entry i; the entries behind it move up one place, in order.
+template <typename Table>
+void Remove(int kind, Table& table, int i) {
+  UnplaceName(kind, i, table.names[i]);
+  for (int j = i + 1; j < table.count; ++j) {
+    const auto at = namePlaces.find(table.names[j]);
+    if (at->second.kind == kind && at->second.entry == j) at->second.entry = j - 1;
+  }
+  table.ReleaseAndMoveUp(i);
+  std::free(table.names[i]);
+  const int moved = table.count - i - 1;
+  std::memmove(table.names + i, table.names + i + 1, moved * sizeof table.names[0]);
+  std::memmove(table.values + i, table.values + i + 1, moved * sizeof table.values[0]);
+  std::memmove(table.text + i, table.text + i + 1, moved * sizeof table.text[0]);
+  std::memmove(table.textLength + i, table.textLength + i + 1, moved * sizeof table.textLength[0]);
+  --table.count;
+  table.names[table.count] = nullptr;
+  table.values[table.count] = 0;
 }
 
 template <typename Table, typename Value>
-int Add(Table& table, const char* name, Value value) {
+int Add(int kind, Table& table, const char* name, Value value) {
   if (table.count >= CORVO_MAX_LABELS) return 2;
-  if (NameTaken(name)) return 1;
+  if (FindName(name) != nullptr) return 1;
   // A value that already has a name in this table is renamed in place; where several
   // entries share it (possible after ModifyLabel or a loaded block) the last one is, which
   // is the entry the index gives.
-  int chosen = table.index.Find(value);
+  int chosen = table.Find(value);
   char* copy = CopyName(name);
   if (chosen < 0) {
     chosen = table.count++;
     table.values[chosen] = value;
+    table.Hold(chosen);
   } else {
+    UnplaceName(kind, chosen, table.names[chosen]);
     std::free(table.names[chosen]);
   }
   table.names[chosen] = copy;
-  table.Reindex();
+  table.SetText(chosen);
+  PlaceName(kind, chosen, copy);
   return 0;
+}
+
+template <typename Table>
+void Modify(Table& table, int i, uint32_t value) {
+  using Value = std::remove_reference_t<decltype(table.values[0])>;
+  const auto cut = static_cast<Value>(value);
+  if (table.values[i] == cut) return;
+  table.Release(i, table.values[i]);
+  table.values[i] = cut;
+  table.Hold(i);
 }
 
 template <typename Table>
 std::vector<Label> Entries(const Table& table) {
   std::vector<Label> labels;
+  labels.reserve(static_cast<std::size_t>(table.count));
   for (int i = 0; i < table.count; ++i) labels.push_back({table.names[i], table.values[i]});
   return labels;
 }
@@ -92,9 +180,19 @@ void Fill(Table& table, const std::vector<Label>& labels) {
   for (const Label& label : labels) {
     table.names[table.count] = CopyName(label.name.c_str());
     table.values[table.count] = static_cast<Value>(label.value);
+    table.SetText(table.count);
     ++table.count;
   }
-  table.Reindex();
+  table.IndexAll();
+}
+
+// Every name placed anew, in scan order, as after the tables were replaced.
+void PlaceAllNames() {
+  namePlaces.clear();
+  namePlaces.reserve(static_cast<std::size_t>(dpLabels.count + abLabels.count + lgLabels.count));
+  ForEachTable([](int kind, const auto& table) {
+    for (int i = 0; i < table.count; ++i) PlaceName(kind, i, table.names[i]);
+  });
 }
 
 // A new resolve_label block: the text in CORVO_LABEL_TEXT zero-filled bytes.
@@ -120,45 +218,45 @@ void ReplaceLabels(const std::vector<Label> (&tables)[3]) {
   Fill(dpLabels, tables[kDirectPage]);
   Fill(abLabels, tables[kAbsolute]);
   Fill(lgLabels, tables[kLong]);
+  PlaceAllNames();
 }
 
 }  // namespace corvo
 
 using namespace corvo;
 
-CORVO_API int AddDPLabel(const char* name, uint8_t value) { return Add(dpLabels, name, value); }
-CORVO_API int AddABLabel(const char* name, uint16_t value) { return Add(abLabels, name, value); }
-CORVO_API int AddLGLabel(const char* name, uint32_t value) { return Add(lgLabels, name, value); }
+CORVO_API int AddDPLabel(const char* name, uint8_t value) { return Add(kDirectPage, dpLabels, name, value); }
+CORVO_API int AddABLabel(const char* name, uint16_t value) { return Add(kAbsolute, abLabels, name, value); }
+CORVO_API int AddLGLabel(const char* name, uint32_t value) { return Add(kLong, lgLabels, name, value); }
 
 CORVO_API void ModifyLabel(const char* name, uint32_t value) {
-  if (int i = Find(dpLabels, name); i >= 0) {
-    dpLabels.values[i] = static_cast<uint8_t>(value);
-    dpLabels.Reindex();
-  } else if (int j = Find(abLabels, name); j >= 0) {
-    abLabels.values[j] = static_cast<uint16_t>(value);
-    abLabels.Reindex();
-  } else if (int k = Find(lgLabels, name); k >= 0) {
-    lgLabels.values[k] = value;
-    lgLabels.Reindex();
+  const NamePlace* place = FindName(name);
+  if (place == nullptr) return;
+  switch (place->kind) {
+    case kDirectPage: Modify(dpLabels, place->entry, value); break;
+    case kAbsolute: Modify(abLabels, place->entry, value); break;
+    default: Modify(lgLabels, place->entry, value); break;
   }
 }
 
 CORVO_API int GetLabelValue(const char* name) {
-  if (int i = Find(dpLabels, name); i >= 0) return dpLabels.values[i];
-  if (int i = Find(abLabels, name); i >= 0) return abLabels.values[i];
-  if (int i = Find(lgLabels, name); i >= 0) return static_cast<int>(lgLabels.values[i]);
-  return -1;
+  const NamePlace* place = FindName(name);
+  if (place == nullptr) return -1;
+  switch (place->kind) {
+    case kDirectPage: return dpLabels.values[place->entry];
+    case kAbsolute: return abLabels.values[place->entry];
+    default: return static_cast<int>(lgLabels.values[place->entry]);
+  }
 }
 
 CORVO_API int KillLabel(const char* name) {
-  if (int i = Find(dpLabels, name); i >= 0) {
-    Remove(dpLabels, i);
-  } else if (int j = Find(abLabels, name); j >= 0) {
-    Remove(abLabels, j);
-  } else if (int k = Find(lgLabels, name); k >= 0) {
-    Remove(lgLabels, k);
-  } else {
-    return 1;
+  const NamePlace* place = FindName(name);
+  if (place == nullptr) return 1;
+  const int entry = place->entry;
+  switch (place->kind) {
+    case kDirectPage: Remove(kDirectPage, dpLabels, entry); break;
+    case kAbsolute: Remove(kAbsolute, abLabels, entry); break;
+    default: Remove(kLong, lgLabels, entry); break;
   }
   return 0;
 }
@@ -190,5 +288,6 @@ CORVO_API void ClearLabelsAndNotes() {
   Clear(dpLabels);
   Clear(abLabels);
   Clear(lgLabels);
+  namePlaces.clear();
   ReplaceNotes({});
 }

@@ -1,7 +1,6 @@
 // Conversion between file offsets and SNES addresses: LoROM, HiROM, FastROM, or the two
 // functions of a mapping plug-in while one is installed.
 #include "corvo.h"
-#include "engine.h"
 
 namespace {
 
@@ -14,9 +13,7 @@ constexpr int kLoRom = 0x20;
 
 }  // namespace
 
-namespace corvo {
-
-uint32_t ToSnes(uint32_t offset) {
+CORVO_API uint32_t addr2snes(uint32_t offset) {
   if (toSnes) return toSnes(offset);
   uint32_t bank;
   uint32_t inBank;
@@ -29,10 +26,6 @@ uint32_t ToSnes(uint32_t offset) {
   }
   return (bank << 16) | inBank;
 }
-
-}  // namespace corvo
-
-CORVO_API uint32_t addr2snes(uint32_t offset) { return corvo::ToSnes(offset); }
 
 CORVO_API uint32_t snes2addr(uint32_t address) {
   if (toOffset) return toOffset(address);

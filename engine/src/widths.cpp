@@ -4,6 +4,7 @@
 
 #include "corvo.h"
 #include "engine.h"
+#include "key_index.h"
 
 namespace corvo {
 
@@ -19,75 +20,30 @@ int32_t noteX[CORVO_MAX_NOTES];
 int noteCount = 0;
 
 // File offset -> position of the first note with that key. Every listing line looks its
-// offset up, so a scan of up to 50,000 notes per line would dominate a refresh. Open
-// addressing with linear probing in 131,072 slots: the notes fill at most 38% of them.
-// A slot is in use only when it carries the current generation, so emptying the slots is
-// one increment, not a 1 MiB fill. The slots lie spread over 1 MiB, so a bit for each file
-// offset below 8 MiB (the low 23 bits of a key) answers first for most offsets without a
-// note; consecutive lines read neighbouring bits.
-class NoteIndex {
- public:
-  int Find(uint32_t key) const {
-    if (!present_.MayHold(key)) return -1;
-    for (uint32_t at = Home(key);; at = (at + 1) & kMask) {
-      const Slot& slot = slots_[at];
-      if (slot.generation != generation_) return -1;
-      if (slot.key == key) return slot.position - 1;
-    }
-  }
-
-  // Indexes the note at `position` unless its key is indexed already: the first note with a
-  // key is the one a scan finds.
-  void Insert(uint32_t key, int position) {
-    present_.Set(key);
-    uint32_t at = Home(key);
-    while (slots_[at].generation == generation_) {
-      if (slots_[at].key == key) return;
-      at = (at + 1) & kMask;
-    }
-    slots_[at] = {key, static_cast<uint16_t>(position + 1), generation_};
-  }
-
-  // Empties the index; `keys` are all the keys indexed since it was last emptied.
-  void Clear(const uint32_t* keys, int count) {
-    for (int i = 0; i < count; ++i) present_.Unset(keys[i]);
-    if (++generation_ != 0) return;
-    // After 65,535 clears the generations start again from slots that are truly empty.
-    std::fill(std::begin(slots_), std::end(slots_), Slot{});
-    generation_ = 1;
-  }
-
- private:
-  static constexpr int kBits = 17;
-  static constexpr uint32_t kMask = (1u << kBits) - 1;
-  static_assert((1 << kBits) >= 2 * CORVO_MAX_NOTES);
-  static_assert(CORVO_MAX_NOTES < 0xFFFF);
-
-  struct Slot {
-    uint32_t key;
-    uint16_t position;    // position + 1
-    uint16_t generation;  // in use when equal to generation_
-  };
-
-  // Fibonacci hashing: the top bits of the product depend on every bit of the key.
-  static uint32_t Home(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBits); }
-
-  PresenceBits<23> present_;
-  Slot slots_[1u << kBits];
-  uint16_t generation_ = 1;  // slots start zero-filled, that is at generation 0: empty
+// offset up, so a scan of the notes per line would dominate a refresh. The presence bits
+// cover the file offsets below 8 MiB (the low 23 bits of a key): they answer first for most
+// offsets without a note, and consecutive lines read neighbouring bits.
+struct NotePosition {
+  uint32_t entry;  // position + 1
 };
+KeyIndex<NotePosition, 23> noteIndex;
 
-NoteIndex noteIndex;
-
-// Every key in the list is indexed (a repeated key with its first note), so emptying the
-// index before the list changes names all the keys it holds.
-void EmptyIndex() { noteIndex.Clear(noteKey, noteCount); }
-
-void IndexAll() {
-  for (int i = 0; i < noteCount; ++i) noteIndex.Insert(noteKey[i], i);
+// Indexes the note at `position` unless its key is indexed already: the first note with a
+// key is the one a scan finds.
+void IndexNote(int position) {
+  noteIndex.Insert(noteKey[position], {static_cast<uint32_t>(position) + 1});
 }
 
-int FindNote(uint32_t key) { return noteIndex.Find(key); }
+// Indexes the whole list anew, as after a removal moved the notes behind it.
+void IndexAll() {
+  noteIndex.Clear(static_cast<std::size_t>(noteCount));
+  for (int i = 0; i < noteCount; ++i) IndexNote(i);
+}
+
+int FindNote(uint32_t key) {
+  const NotePosition* note = noteIndex.Find(key);
+  return note ? static_cast<int>(note->entry) - 1 : -1;
+}
 
 }  // namespace
 
@@ -107,7 +63,6 @@ std::vector<Note> Notes() {
 }
 
 void ReplaceNotes(const std::vector<Note>& notes) {
-  EmptyIndex();
   noteCount = static_cast<int>(std::min<std::size_t>(notes.size(), CORVO_MAX_NOTES));
   for (int i = 0; i < noteCount; ++i) {
     noteKey[i] = notes[i].key;
@@ -143,14 +98,13 @@ CORVO_API void AddFlagChange(uint32_t key, int a, int x) {
   noteKey[noteCount] = key;
   noteA[noteCount] = a;
   noteX[noteCount] = x;
-  noteIndex.Insert(key, noteCount);
+  IndexNote(noteCount);
   ++noteCount;
 }
 
 CORVO_API void KillFlag(uint32_t key) {
   int i = FindNote(key);
   if (i < 0) return;
-  EmptyIndex();
   std::copy(noteKey + i + 1, noteKey + noteCount, noteKey + i);
   std::copy(noteA + i + 1, noteA + noteCount, noteA + i);
   std::copy(noteX + i + 1, noteX + noteCount, noteX + i);

@@ -43,6 +43,18 @@ write("load_label", "all_kinds",
       + label("LOOP", 0x8123, 2) + label("TWELVECHARSX", 0x0001, 2)
       + label("START", 0x808000, 4) + label("", 0xC0FFEE, 4)
       + note(0, 0, 0x300) + note(1, 0, 0x100))
+# Names of the longest length a block holds (64 characters), one a character longer, and
+# counts at the capacities (65,536 labels a table, 1,000,000 notes) that the data does not back.
+write("load_label", "longest_names",
+      struct.pack("<iiii", 1, 2, 2, 1)
+      + label("D" * 64, 0x10, 1)
+      + label("Absolute_" + "a" * 55, 0x8000, 2) + label("B" * 40, 0x1234, 2)
+      + label("Long_" + "L" * 59, 0x808000, 4) + label("C" * 63, 0x7E0000, 4)
+      + note(1, 0, 0x8000))
+write("load_label", "name_too_long",
+      struct.pack("<iiii", 0, 0, 1, 0) + label("N" * 65, 0x808000, 4))
+write("load_label", "capacity_counts",
+      struct.pack("<iiii", 65536, 65536, 65536, 1000000) + label("ZP", 0x10, 1))
 
 # disassemble: switches, counts (labels << 4 | notes), notes, labels, then the image.
 code = bytes.fromhex("781 8FB C230 A93412 E220 A912 2200 8080 8280 00 10FE 42 12 5C 0090 80 DC 3412 44 1234".replace(" ", ""))

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "corvo.h"
+#include "devices.h"
 #include "dump/dump.h"
 #include "engine_state.h"
 #include "fake_host.h"
@@ -45,12 +51,34 @@ std::string Slurp(const fs::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// How a table row shows in test names: its arguments, printable ASCII only.
+std::string Shown(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) {
+    if (!text.empty()) text += ' ';
+    for (char c : arg) text += (c > ' ' && c < 0x7F) ? c : '_';
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+// How long one run of corvo may take: every run here takes well under a second, so a run
+// that is still going then hangs, and is killed.
+constexpr auto kDeadline = std::chrono::seconds(30);
+
 // Runs corvo with `args`, standard input empty, standard output and error caught in files.
-Result Corvo(const fs::path& dir, const std::vector<std::string>& args) {
+// `fileSizeLimit`, when not 0, caps the size of every file corvo writes (writes past it fail
+// as on a full disk).
+Result Corvo(const fs::path& dir, const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
   const fs::path out = dir / "stdout";
   const fs::path err = dir / "stderr";
   const pid_t child = fork();
   if (child == 0) {
+    if (fileSizeLimit != 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+      rlimit limit{};
+      limit.rlim_cur = limit.rlim_max = fileSizeLimit;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     const int in = open("/dev/null", O_RDONLY);
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,21 +91,23 @@ Result Corvo(const fs::path& dir, const std::vector<std::string>& args) {
   }
   Result result;
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.code = WEXITSTATUS(status);
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  pid_t waited = 0;
+  while (child > 0 && (waited = waitpid(child, &status, WNOHANG)) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "corvo " << Shown(args) << " did not end within " << kDeadline.count() << " s; killed";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (waited == child && WIFEXITED(status)) result.code = WEXITSTATUS(status);
   result.out = Slurp(out);
   result.err = Slurp(err);
   return result;
 }
 
-// How a table row shows in test names: its arguments, printable ASCII only.
-std::string Shown(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) {
-    if (!text.empty()) text += ' ';
-    for (char c : arg) text += (c > ' ' && c < 0x7F) ? c : '_';
-  }
-  return text.empty() ? "(none)" : text;
-}
 
 // A listing line as the dump writes it: address column, bytes, instruction.
 std::string Line(const std::string& address, const std::string& bytes, const std::string& instruction) {
@@ -210,7 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "corvo: find: --from: '-1' is not a hexadecimal file offset (1 to 8 digits)"},
         UsageCase{{"find", "ROM", "--hex", "A"}, "corvo: find: Hexidecimal string must have an even length."},
         UsageCase{{"find", "ROM", "--hex", "G0"}, "corvo: find: Invalid hex character typed."},
-        UsageCase{{"find", "ROM", "--hex", ""}, "corvo: find: the pattern is empty"},
+        UsageCase{{"find", "ROM", "--hex", ""}, "corvo: argument 4 is empty"},
+        // The argument library would loop for ever on an empty argument before an option.
+        UsageCase{{"find", "ROM", "", "-u"}, "corvo: argument 3 is empty"},
+        UsageCase{{"dis", "", "-o", "x"}, "corvo: argument 2 is empty"},
         UsageCase{{"find", "ROM", "--text", "seventeen chars!!"},
                   "corvo: find: the pattern is longer than the 16 characters Find takes"},
         UsageCase{{"find", "ROM", "--text", "\xE2\x88\x9E"},
@@ -445,7 +478,8 @@ TEST_F(CorvoTest, DisNeverWritesOverTheRomOrTheProject) {
 
   const Result r = Run({"dis", rom, "-o", (dir / "no-such-folder" / "out.txt").string()});
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "corvo: " + (dir / "no-such-folder" / "out.txt").string() + ": cannot create the file\n");
+  EXPECT_EQ(r.err, "corvo: " + (dir / "no-such-folder" / "out.txt").string() +
+                       ": cannot create the file: No such file or directory\n");
 }
 
 // `dis -o` against DumpCode, the editor's dump, run here on the same files with the same
@@ -779,7 +813,7 @@ TEST_F(CorvoAnalyze, NeverWritesOverTheRomOrTheProjectItReads) {
   const std::string missing = (dir / "no-such-folder" / "out.cvj").string();
   const Result r = Run({"analyze", rom, "-o", missing});
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "corvo: " + missing + ": cannot write the file\n");
+  EXPECT_EQ(r.err, "corvo: " + missing + ": cannot write the file: No such file or directory\n");
 }
 
 TEST_F(CorvoTest, AnalyzeOnTheDemoRomListsItsFarRoutineRight) {
@@ -820,6 +854,70 @@ TEST_F(CorvoTest, NoSubcommandChangesTheRomOrTheProject) {
   for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"made.cvj", "made.smc", "stderr", "stdout"}));
+}
+
+// ---- Writes that cannot destroy ----
+
+// A full disk (a file size limit here, which stops the superuser too) leaves the file that
+// was there as it was.
+TEST_F(CorvoTest, DisOutputThatRunsOutOfRoomKeepsTheExistingFile) {
+  const std::string existing = (dir / "existing.txt").string();
+  WriteFile(existing, {'k', 'e', 'e', 'p'});
+  const Result r = Corvo(dir, {"dis", rom, "-n", "5000", "-o", existing}, 8192);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "corvo: " + existing +
+                       ": cannot write the file: File too large (a file that was there is unchanged)\n");
+  EXPECT_EQ(Slurp(existing), "keep");
+}
+
+// Outputs that name one file, also through a link and before it exists, are refused before
+// anything is written.
+TEST_F(CorvoTest, AnalyzeRefusesOutputsThatNameTheSameFile) {
+  const std::string out = (dir / "x.cvj").string();
+  fs::create_symlink("x.cvj", dir / "link.txt");
+  for (const std::string& report : {out, (dir / "link.txt").string(), (dir / "." / "x.cvj").string()}) {
+    const Result r = Run({"analyze", rom, "-o", out, "--report", report});
+    EXPECT_EQ(r.code, 2) << report;
+    EXPECT_EQ(r.err, "corvo: " + report + ": is also the project file to write\n");
+    EXPECT_FALSE(fs::exists(out)) << report;
+  }
+}
+
+// A device is never replaced by a file; the text outputs write it as a stream.
+TEST_F(CorvoTest, DevicesAreWrittenAsStreamsOrRefused) {
+  const std::string null = testing::DeviceNode(dir, "null");
+  const std::string full = testing::DeviceNode(dir, "full");
+  const Result project = Run({"analyze", rom, "-o", null});
+  EXPECT_EQ(project.code, 2);
+  EXPECT_EQ(project.err, "corvo: " + null + ": cannot write the file: Not a regular file\n");
+  EXPECT_TRUE(fs::is_character_file(null));
+
+  const std::string out = (dir / "out.cvj").string();
+  EXPECT_EQ(Run({"analyze", rom, "-o", out, "--report", null}).code, 0);
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_EQ(Run({"dis", rom, "-o", null}).code, 0);
+  const Result listing = Run({"dis", rom, "-o", full});
+  EXPECT_EQ(listing.code, 2);
+  EXPECT_EQ(listing.err, "corvo: " + full +
+                             ": cannot write the file: No space left on device (a file that was there is unchanged)\n");
+  EXPECT_TRUE(fs::is_character_file(null));
+  EXPECT_TRUE(fs::is_character_file(full));
+}
+
+// A file larger than any ROM image is refused before it is read: a sparse file of 4 GiB and
+// more (its size would wrap in 32 bits) and one just past the limit.
+TEST_F(CorvoTest, FilesLargerThanAnImageAreRefusedBeforeReading) {
+  for (uint64_t size : {(uint64_t{1} << 32) + 512, uint64_t{1} << 32, (uint64_t{16} << 20) + 513}) {
+    const fs::path big = dir / "big.smc";
+    WriteFile(big, {1});
+    fs::resize_file(big, size);
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = Run({"info", big.string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << size;
+    EXPECT_EQ(r.code, 2) << size;
+    EXPECT_EQ(r.err, "corvo: " + big.string() + ": " + std::string(kRomTooLarge) + "\n") << size;
+    fs::remove(big);
+  }
 }
 
 }  // namespace

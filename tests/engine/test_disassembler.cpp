@@ -1,5 +1,7 @@
 // Listing lines: the exact text of every case, width tracking, notes and the image's end.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,19 +163,56 @@ TEST_F(DisassembleTest, CutOffInstructionShowsWhatExists) {
   EXPECT_EQ(get_xflag(), 1);
 }
 
+// Whole names of CORVO_MAX_NAME characters in the address label and in the operand, for every
+// opcode and width pair: each line holds both names whole and fits a block of exactly
+// CORVO_MAX_LINE bytes (a heap block, so that the sanitizer build sees any write past it),
+// and the longest of them fills it.
 TEST_F(DisassembleTest, LongestLinesFitTheBuffer) {
-  const std::string name(40, 'Q');
-  AddLGLabel(name.c_str(), 0x008000);
-  AddLGLabel((name + "R").c_str(), 0x123456);
-  const std::vector<unsigned char> image = {0xFF, 0x56, 0x34, 0x12};
-  char out[CORVO_MAX_LINE + 16];
-  std::memset(out, '#', sizeof out);
+  auto name = [](char c) { return std::string(CORVO_MAX_NAME, c); };
+  // The image at 008000: the opcode, then 10 20 30. Every value any operand looks up has a
+  // name: the direct page 10, the absolute 2010 and the branch target 8012, the long 302010
+  // and the 16-bit relative target 00A013.
+  ASSERT_EQ(AddLGLabel(name('A').c_str(), 0x008000), 0);
+  ASSERT_EQ(AddDPLabel(name('D').c_str(), 0x10), 0);
+  ASSERT_EQ(AddABLabel(name('B').c_str(), 0x2010), 0);
+  ASSERT_EQ(AddABLabel(name('R').c_str(), 0x8012), 0);
+  ASSERT_EQ(AddLGLabel(name('L').c_str(), 0x302010), 0);
+  ASSERT_EQ(AddLGLabel(name('T').c_str(), 0x00A013), 0);
+  // A longer name shows its first CORVO_MAX_NAME characters.
+  ASSERT_EQ(AddLGLabel((name('A') + "A").c_str(), 0x123456), 0);
+
+  std::size_t longest = 0;
+  for (int op = 0; op < 256; ++op) {
+    for (int widths = 0; widths < 4; ++widths) {
+      const std::vector<unsigned char> image = {static_cast<unsigned char>(op), 0x10, 0x20, 0x30};
+      set_aflag(widths & 1);
+      set_xflag(widths >> 1);
+      auto out = std::make_unique<char[]>(CORVO_MAX_LINE);
+      uint32_t at = 0;
+      Disassemble(image.data(), 4, &at, 1, out.get());
+      const std::size_t length = strnlen(out.get(), CORVO_MAX_LINE);
+      ASSERT_LT(length, static_cast<std::size_t>(CORVO_MAX_LINE)) << "opcode " << op;
+      const std::string line(out.get(), length);
+      EXPECT_EQ(line.rfind(name('A') + ":\t\t", 0), 0u) << line;
+      // The operand's name by size class and kind (0 fixed, 1 relative); none for immediates.
+      const CorvoOpcode& row = get_OpcodeTable()[op];
+      char operand = 0;
+      if (row.kind == CORVO_FIXED || row.kind == CORVO_RELATIVE) {
+        const char names[4][2] = {{0, 0}, {'D', 'R'}, {'B', 'T'}, {'L', 'L'}};
+        operand = names[row.sizeClass][row.kind];
+      }
+      if (operand != 0) {
+        const std::string instruction = std::string(row.mnemonic) + " " + row.prefix + name(operand) + row.suffix;
+        EXPECT_EQ(line.substr(line.rfind('\t') + 1), instruction) << "opcode " << op;
+      }
+      longest = std::max(longest, length);
+    }
+  }
+  EXPECT_EQ(longest, static_cast<std::size_t>(CORVO_MAX_LINE - 1));  // the bound is exact
+
+  const std::vector<unsigned char> jsr = {0x22, 0x56, 0x34, 0x12};
   uint32_t at = 0;
-  Disassemble(image.data(), 4, &at, 1, out);
-  const std::string q19(CORVO_LABEL_TEXT - 1, 'Q');
-  EXPECT_EQ(std::string(out), q19 + ":\t\tFF563412\t\tSBC $" + q19 + ",x");
-  EXPECT_LT(std::strlen(out), static_cast<size_t>(CORVO_MAX_LINE));
-  EXPECT_EQ(out[CORVO_MAX_LINE], '#');  // nothing written past the documented size
+  EXPECT_EQ(Line(jsr, at), name('A') + ":\t\t22563412\t\tJSR $" + name('A'));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Disassemble against the literal model of tests/support/reference_disassembler.h, byte for
 // byte: the line, how far the offset moved and the widths left behind. Every opcode with
 // several operand patterns, all four width pairs, LoROM, FastROM and HiROM, with and without
-// labels (names of 1 to 12 characters, several labels on one value) and width notes; and
+// labels (names of 1 to 64 characters, several labels on one value) and width notes; and
 // the label and note indexes against the scans after every kind of change to the tables.
 #include <cstdio>
 #include <cstring>
@@ -14,12 +14,14 @@
 #include "block_builder.h"
 #include "engine_fixture.h"
 #include "reference_disassembler.h"
+#include "reference_labels.h"
 
 namespace {
 
-using corvedit::testing::FillFullTables;
+using corvedit::testing::FillTables;
 using corvedit::testing::LabelNames;
 using corvedit::testing::ReferenceDisassemble;
+using corvedit::testing::ReferenceLabels;
 using corvedit::testing::ReferenceNotes;
 using corvedit::testing::ReferenceResolve;
 using corvedit::testing::ReferenceState;
@@ -184,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Mappings, EveryOpcodeTest, ::testing::ValuesIn(kMapping
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Whole random images line by line: with empty tables, tracking on and off, from even and
-// odd starts; with full tables (500 labels of each kind, 50,000 notes) over a shorter image,
-// since the model scans all the notes twice for every line.
+// odd starts; with filled tables over a shorter image, since the model scans the tables for
+// every name and all the notes twice for every line: 500 labels of each kind and 50,000
+// notes, then 5,000 labels of each kind with names of 40 to 64 characters.
 class StraightRunTest : public EquivalenceTest, public ::testing::WithParamInterface<Mapping> {};
 
 TEST_P(StraightRunTest, MatchesTheModel) {
@@ -204,8 +207,13 @@ TEST_P(StraightRunTest, MatchesTheModel) {
   }
 
   image.resize(0x2000);
-  FillFullTables(model, static_cast<uint32_t>(image.size()));
-  const int lines = Compare(image, 0, 1 << 30, 1, 1, 1, mapping + ", full tables");
+  FillTables(model, static_cast<uint32_t>(image.size()));
+  int lines = Compare(image, 0, 1 << 30, 1, 1, 1, mapping + ", 500 labels a table");
+  ASSERT_GT(lines, static_cast<int>(image.size() / 4));
+
+  FillTables(model, static_cast<uint32_t>(image.size()), {.labels = 5000, .notes = 1000, .minName = 40});
+  ASSERT_EQ(get_LGstack(), 5000);
+  lines = Compare(image, 0, 1 << 30, 1, 1, 1, mapping + ", 5,000 labels a table, long names");
   ASSERT_GT(lines, static_cast<int>(image.size() / 4));
 }
 
@@ -213,15 +221,23 @@ INSTANTIATE_TEST_SUITE_P(Mappings, StraightRunTest, ::testing::ValuesIn(kMapping
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The indexes give what the scans give after every add, modify, kill, load and clear, and
-// the notes after every add, kill, load and clear: checked through resolve_label, the note
-// look-ups and a few listing lines whose operands are the values in play.
+// the notes after every add, kill, load and clear: the tables against the literal model of
+// the label operations (which entry an add renames, a modify changes and a kill removes),
+// every name's value against a scan, and resolve_label, the note look-ups and a few listing
+// lines whose operands are the values in play.
 class IndexTest : public EquivalenceTest {
  protected:
-  std::vector<std::string> live;  // the names the tables hold, read back after every change
+  ReferenceLabels labels;
+  std::vector<std::string> live;  // the names the tables hold, duplicates included
   std::vector<uint32_t> valuePool;
   std::vector<uint32_t> notePool;
 
   void CheckAgainstScans(const std::string& after) {
+    ASSERT_EQ(labels.DifferenceFromEngine(), "") << "after " << after;
+    for (const std::string& name : live)
+      ASSERT_EQ(GetLabelValue(name.c_str()), labels.Value(name)) << name << " after " << after;
+    for (const char* absent : {"", "absent", "A-"})
+      ASSERT_EQ(GetLabelValue(absent), -1) << absent << " after " << after;
     for (int v = 0; v < 256; ++v) {
       char* text = resolve_label(static_cast<uint8_t>(v));
       ASSERT_EQ(std::string(text), ReferenceResolve(static_cast<uint8_t>(v)))
@@ -279,20 +295,37 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
     const int action = static_cast<int>(pick(100));
     std::string what;
     if (action < 40) {
-      const std::string name = names.Next();
+      // Mostly new names; now and then one that a table holds already.
+      const std::string name = live.empty() || pick(8) != 0 ? names.Next() : live[pick(live.size())];
       const uint32_t v = value();
+      int result = -1, expected = -1;
       switch (pick(3)) {
-        case 0: AddDPLabel(name.c_str(), static_cast<uint8_t>(v)); break;
-        case 1: AddABLabel(name.c_str(), static_cast<uint16_t>(v)); break;
-        default: AddLGLabel(name.c_str(), v); break;
+        case 0:
+          result = AddDPLabel(name.c_str(), static_cast<uint8_t>(v));
+          expected = labels.Add(ReferenceLabels::kDirectPage, name, v & 0xFF);
+          break;
+        case 1:
+          result = AddABLabel(name.c_str(), static_cast<uint16_t>(v));
+          expected = labels.Add(ReferenceLabels::kAbsolute, name, v & 0xFFFF);
+          break;
+        default:
+          result = AddLGLabel(name.c_str(), v);
+          expected = labels.Add(ReferenceLabels::kLong, name, v);
+          break;
       }
+      ASSERT_EQ(result, expected) << "add " << name << " (step " << step << ")";
       what = "add";
     } else if (action < 55 && !live.empty()) {
-      ModifyLabel(live[pick(live.size())].c_str(), value());
+      const std::string& name = live[pick(live.size())];
+      const uint32_t v = value();
+      ModifyLabel(name.c_str(), v);
+      labels.Modify(name, v);
       what = "modify";
     } else if (action < 68 && !live.empty()) {
-      const std::size_t i = pick(live.size());
-      ASSERT_EQ(KillLabel(live[i].c_str()), 0);
+      const std::string name = live[pick(live.size())];
+      ASSERT_EQ(KillLabel(name.c_str()), 0);
+      ASSERT_EQ(labels.Kill(name), 0);
+      ASSERT_EQ(KillLabel("absent"), labels.Kill("absent"));
       what = "kill";
     } else if (action < 83) {
       const uint32_t key = notePool[pick(notePool.size())];
@@ -310,18 +343,33 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
       const Block block = SaveBlock(&saved);
       ASSERT_EQ(saved, 0);
       const std::vector<ReferenceNotes::Note> before = model.notes.notes();
+      const ReferenceLabels labelsBefore = labels;
       AddNote(notePool[0], 0, 0);
-      AddLGLabel(names.Next().c_str(), 0x008000);
+      const std::string name = names.Next();
+      AddLGLabel(name.c_str(), 0x008000);
+      labels.Add(ReferenceLabels::kLong, name, 0x008000);
       ASSERT_EQ(LoadBlock(block), 0);
       model.notes.Replace(before);
+      labels = labelsBefore;
       what = "save and load";
     } else if (action < 97) {
-      // A block with several labels per value and repeated note keys (the first one counts).
+      // A block with several labels per value, names that repeat in one table and across
+      // tables (a scan finds the first), and repeated note keys (the first one counts).
       BlockBuilder block;
       const int n = static_cast<int>(pick(40));
       block.Counts(n, n, n, n);
-      for (int kind = 0; kind < 3; ++kind)
-        for (int i = 0; i < n; ++i) block.Label(names.Next(), value(), kind == 0 ? 1 : kind == 1 ? 2 : 4);
+      std::vector<std::string> blockNames;
+      for (int kind = 0; kind < 3; ++kind) {
+        const uint32_t mask = kind == 0 ? 0xFF : kind == 1 ? 0xFFFF : 0xFFFFFFFF;
+        std::vector<ReferenceLabels::Entry> entries;
+        for (int i = 0; i < n; ++i) {
+          const std::string name = blockNames.empty() || pick(4) != 0 ? names.Next() : blockNames[pick(blockNames.size())];
+          blockNames.push_back(name);
+          entries.push_back({name, value() & mask});
+          block.Label(name, entries.back().value, kind == 0 ? 1 : kind == 1 ? 2 : 4);
+        }
+        labels.Replace(static_cast<ReferenceLabels::Kind>(kind), std::move(entries));
+      }
       std::vector<ReferenceNotes::Note> notes;
       for (int i = 0; i < n; ++i) {
         const uint32_t key = pick(2) ? notePool[pick(4)] : notePool[96 + pick(notePool.size() - 96)];
@@ -334,6 +382,7 @@ TEST_F(IndexTest, EveryChangeKeepsTheIndexesExact) {
     } else {
       ClearLabelsAndNotes();
       model.notes.Clear();
+      labels.Clear();
       what = "clear";
     }
     // An add on a value that has a name renames that entry, so the names are read back.
@@ -358,13 +407,18 @@ TEST_F(IndexTest, KillsInTheMiddleOfSharedValues) {
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(AddABLabel(abNames[i], static_cast<uint16_t>(0x100 + i)), 0);
     ASSERT_EQ(AddLGLabel(lgNames[i], static_cast<uint32_t>(0x100 + i)), 0);
+    labels.Add(ReferenceLabels::kAbsolute, abNames[i], 0x100u + i);
+    labels.Add(ReferenceLabels::kLong, lgNames[i], 0x100u + i);
     ModifyLabel(abNames[i], i % 2 == 0 ? 0x1234 : 0x8000);  // A1, A3, A5 on 1234; A2, A4 on 8000
     ModifyLabel(lgNames[i], i % 2 == 0 ? 0x008000 : 0x008004);
+    labels.Modify(abNames[i], i % 2 == 0 ? 0x1234 : 0x8000);
+    labels.Modify(lgNames[i], i % 2 == 0 ? 0x008000 : 0x008004);
     AddNote(static_cast<uint32_t>(i), i % 2, 1 - i % 2);
   }
   CheckAgainstScans("setup");
   for (const char* name : {"A3", "L3", "A5", "L4", "A1", "L1", "L5", "A2"}) {
     ASSERT_EQ(KillLabel(name), 0);
+    labels.Kill(name);
     CheckAgainstScans(std::string("kill ") + name);
   }
   for (uint32_t key : {2u, 0u, 4u}) {
@@ -374,8 +428,8 @@ TEST_F(IndexTest, KillsInTheMiddleOfSharedValues) {
   }
 }
 
-// The note index is emptied by moving to a new generation; after as many rebuilds as the
-// generations count, a note killed long ago must not come back.
+// The note index is emptied and rebuilt at every removal; after many rebuilds, a note
+// killed long ago must not come back.
 TEST_F(EngineTest, NoNoteComesBackAfterManyRebuilds) {
   AddFlagChange(9, 0, 0);
   KillFlag(9);

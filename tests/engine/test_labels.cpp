@@ -1,7 +1,10 @@
 // The three label tables and the value-to-text lookups.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -15,6 +18,12 @@ std::string Text(char* block) {
 }
 
 std::string Name(char** names, int i) { return names[i]; }
+
+std::string Hex4(uint32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
+  return text;
+}
 
 TEST_F(EngineTest, ANameStandsOnceAcrossAllTables) {
   EXPECT_EQ(AddDPLabel("FOO", 0x10), 0);
@@ -48,17 +57,57 @@ TEST_F(EngineTest, OneValueMayHaveANameInEachTable) {
   EXPECT_EQ(Text(resolve_label(0x00, 0x00, 0x10)), "L     ");
 }
 
+// Each table takes CORVO_MAX_LABELS entries and then refuses every add with 2. The
+// direct-page table has 256 values only, so its entries are added on the one free value and
+// moved onto the others.
+struct TableCase {
+  const char* kind;
+  int (*add)(const char* name, uint32_t value);
+  int (*count)();
+  char** (*names)();
+  uint32_t (*valueOf)(int i);  // distinct in the absolute and long tables
+  uint32_t spare;              // no entry holds it once L0 is gone
+};
+
+const TableCase kTableCases[] = {
+    {"direct page", [](const char* n, uint32_t v) { return AddDPLabel(n, static_cast<uint8_t>(v)); }, get_DPstack,
+     get_DPlabel, [](int i) { return static_cast<uint32_t>(i % 255); }, 0xFF},
+    {"absolute", [](const char* n, uint32_t v) { return AddABLabel(n, static_cast<uint16_t>(v)); }, get_ABstack,
+     get_ABlabel, [](int i) { return static_cast<uint32_t>(i); }, 0},
+    {"long", [](const char* n, uint32_t v) { return AddLGLabel(n, v); }, get_LGstack, get_LGlabel,
+     [](int i) { return 0xC00000u + static_cast<uint32_t>(i) * 3; }, 0x7777},
+};
+
 TEST_F(EngineTest, FullTableRefusesEveryAdd) {
-  char name[16];
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
-    std::snprintf(name, sizeof name, "L%d", i);
-    ASSERT_EQ(AddABLabel(name, static_cast<uint16_t>(i)), 0);
+  static_assert(CORVO_MAX_LABELS >= 65536);
+  for (const TableCase& table : kTableCases) {
+    SCOPED_TRACE(table.kind);
+    ClearLabelsAndNotes();
+    char name[16];
+    for (int i = 0; i < CORVO_MAX_LABELS; ++i) {
+      std::snprintf(name, sizeof name, "L%d", i);
+      if (table.add == kTableCases[0].add) {
+        ASSERT_EQ(table.add(name, table.spare), 0);
+        ModifyLabel(name, table.valueOf(i));
+      } else {
+        ASSERT_EQ(table.add(name, table.valueOf(i)), 0);
+      }
+    }
+    ASSERT_EQ(table.count(), CORVO_MAX_LABELS);
+    EXPECT_EQ(table.add("NEW", 0x7777), 2);
+    EXPECT_EQ(table.add("RENAME", table.valueOf(5)), 2);  // even a value that already has a name
+    EXPECT_EQ(table.add("L3", table.valueOf(5)), 2);      // fullness is tested before the name
+    EXPECT_EQ(Name(table.names(), 5), "L5");
+    EXPECT_EQ(Name(table.names(), CORVO_MAX_LABELS - 1), "L65535");
+    EXPECT_EQ(GetLabelValue("L65535"), static_cast<int>(table.valueOf(CORVO_MAX_LABELS - 1)));
+    // The other tables are not full.
+    EXPECT_EQ(kTableCases[table.add == kTableCases[1].add ? 2 : 1].add("OTHER", 1), 0);
+    // A removal makes room for one more.
+    ASSERT_EQ(KillLabel("L0"), 0);
+    EXPECT_EQ(table.add("NEW", table.spare), 0);
+    EXPECT_EQ(table.count(), CORVO_MAX_LABELS);
+    EXPECT_EQ(table.add("NEWER", table.spare + 1), 2);
   }
-  EXPECT_EQ(AddABLabel("NEW", 0x7777), 2);
-  EXPECT_EQ(AddABLabel("RENAME", 5), 2);  // even a value that already has a name
-  EXPECT_EQ(AddABLabel("L3", 5), 2);      // fullness is tested before the name
-  EXPECT_EQ(Name(get_ABlabel(), 5), "L5");
-  EXPECT_EQ(AddDPLabel("OTHER", 1), 0);  // the other tables are not full
 }
 
 TEST_F(EngineTest, SharedValuesShowTheLastAndRenameTheLast) {
@@ -114,12 +163,87 @@ TEST_F(EngineTest, ResolveFormatsHexOrNames) {
   EXPECT_EQ(Text(resolve_label(0x7E, 0x00, 0x00)), "TWELVECHARSX");
 }
 
-TEST_F(EngineTest, OverlongNamesAreCutToTheTextBlock) {
-  const std::string longName(300, 'N');
-  EXPECT_EQ(AddLGLabel(longName.c_str(), 0x123456), 0);  // any name is accepted
-  EXPECT_EQ(AddDPLabel((longName + "D").c_str(), 0x12), 0);
-  EXPECT_EQ(Text(resolve_label(0x12, 0x34, 0x56)), std::string(CORVO_LABEL_TEXT - 1, 'N'));
-  EXPECT_EQ(Text(resolve_label(0x12)), std::string(CORVO_LABEL_TEXT - 1, 'N'));
+// Names of any length are taken; resolve_label shows at most CORVO_MAX_NAME characters of
+// them, in a block of CORVO_LABEL_TEXT bytes.
+TEST_F(EngineTest, NamesShowWholeUpToTheLongestName) {
+  static_assert(CORVO_MAX_NAME == 64 && CORVO_LABEL_TEXT == CORVO_MAX_NAME + 1);
+  struct Case {
+    int length;
+    std::string shown;  // the long label's text; the others show the same without padding
+  };
+  const Case cases[] = {
+      {1, "N     "},
+      {12, std::string(12, 'N')},
+      {13, std::string(13, 'N')},
+      {63, std::string(63, 'N')},
+      {CORVO_MAX_NAME, std::string(CORVO_MAX_NAME, 'N')},
+      {CORVO_MAX_NAME + 1, std::string(CORVO_MAX_NAME, 'N')},
+      {300, std::string(CORVO_MAX_NAME, 'N')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ClearLabelsAndNotes();
+    const std::string name(static_cast<std::size_t>(c.length), 'N');
+    ASSERT_EQ(AddLGLabel(name.c_str(), 0x123456), 0);  // any name is accepted
+    ASSERT_EQ(AddABLabel((name + "A").c_str(), 0x3456), 0);
+    ASSERT_EQ(AddDPLabel((name + "D").c_str(), 0x12), 0);
+    EXPECT_EQ(Name(get_LGlabel(), 0), name);  // the table keeps the whole name
+    EXPECT_EQ(GetLabelValue(name.c_str()), 0x123456);
+    EXPECT_EQ(Text(resolve_label(0x12, 0x34, 0x56)), c.shown);
+    const std::string unpadded = (name + "A").substr(0, CORVO_MAX_NAME);
+    EXPECT_EQ(Text(resolve_label(0x34, 0x56)), unpadded);
+    EXPECT_EQ(Text(resolve_label(0x12)), (name + "D").substr(0, CORVO_MAX_NAME));
+  }
+}
+
+// The value look-ups of large tables against one scan of the accessors, after many values
+// were shared, moved and given up: the last entry holding a value is shown, and a name's
+// value is that of its first entry.
+TEST_F(EngineTest, LargeTablesLookUpWhatAScanFinds) {
+  std::mt19937 random(77);
+  constexpr uint32_t kBase = 0x7E0000, kSpan = 30000;
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i) {
+    names.push_back("ROUTINE_" + std::to_string(i) + std::string(i % 40, 'X'));
+    const uint32_t value = kBase + random() % kSpan;
+    ASSERT_EQ(AddLGLabel(names.back().c_str(), value), 0);
+    ASSERT_EQ(AddABLabel(("AB_" + names.back()).c_str(), static_cast<uint16_t>(value)), 0);
+  }
+  for (int step = 0; step < 20000; ++step) {
+    const std::string& name = names[random() % names.size()];
+    const uint32_t value = kBase + random() % kSpan;
+    ModifyLabel(name.c_str(), value);
+    ModifyLabel(("AB_" + name).c_str(), value);
+    if (step % 50 == 0) {
+      KillLabel(name.c_str());
+      KillLabel(("AB_" + name).c_str());
+    }
+  }
+  ASSERT_LT(get_LGstack(), 20000);
+  ASSERT_GT(get_LGstack(), 10000);
+
+  std::map<uint32_t, std::string> lastLong, lastAbsolute;
+  int shared = 0;  // entries whose value an earlier entry holds too
+  for (int i = 0; i < get_LGstack(); ++i) {
+    shared += lastLong.count(get_LGlabela()[i]) > 0;
+    lastLong[get_LGlabela()[i]] = get_LGlabel()[i];
+  }
+  EXPECT_GT(shared, 2000);
+  for (int i = 0; i < get_ABstack(); ++i) lastAbsolute[get_ABlabela()[i]] = get_ABlabel()[i];
+  for (uint32_t value = kBase; value < kBase + kSpan; ++value) {
+    const auto bank = static_cast<uint8_t>(value >> 16), high = static_cast<uint8_t>(value >> 8),
+               low = static_cast<uint8_t>(value);
+    const auto longName = lastLong.find(value);
+    std::string expected = longName == lastLong.end() ? "7E" + Hex4(value) : longName->second;
+    if (expected.size() < 6) expected.resize(6, ' ');
+    ASSERT_EQ(Text(resolve_label(bank, high, low)), expected) << std::hex << value;
+    const auto absoluteName = lastAbsolute.find(value & 0xFFFF);
+    ASSERT_EQ(Text(resolve_label(high, low)),
+              absoluteName == lastAbsolute.end() ? Hex4(value) : absoluteName->second)
+        << std::hex << value;
+  }
+  for (int i = 0; i < get_LGstack(); ++i)
+    ASSERT_EQ(GetLabelValue(get_LGlabel()[i]), static_cast<int>(get_LGlabela()[i])) << get_LGlabel()[i];
 }
 
 TEST_F(EngineTest, ClearEmptiesTablesAndNotes) {

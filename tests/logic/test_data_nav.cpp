@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,18 +69,51 @@ TEST_F(DataViewTest, HexDigitsFillTheHighThenTheLowNibble) {
   EXPECT_EQ(rom.RomImage[0x11], 0xBC);
 }
 
-TEST_F(DataViewTest, ACaretKeyBetweenTwoDigitsSendsTheSecondIntoTheNextByteLowNibble) {
+TEST_F(DataViewTest, ACaretKeyBetweenTwoDigitsStartsTheNextByteAtItsHighHalf) {
   MakeRom(0x100);
   rom.RomImage[0] = 0xFF;
   rom.RomImage[1] = 0xFF;
   Type(U"4");
   MoveDataCaret(view, DataKey::Right);
-  EXPECT_EQ(view.CaretNibble, 1);
+  EXPECT_EQ(view.CaretNibble, 0);
   Type(U"1");
   EXPECT_EQ(rom.RomImage[0], 0x4F);
-  EXPECT_EQ(rom.RomImage[1], 0xF1);
-  EXPECT_EQ(view.DataCaret, 2);
+  EXPECT_EQ(rom.RomImage[1], 0x1F);
+  EXPECT_EQ(view.DataCaret, 1);
 }
+
+// Typing "42" after one digit and any move but typing writes 42 at the new place, never F4
+// and 2F over two bytes.
+struct MoveCase {
+  const char* name;
+  std::function<void(DataView&, const Rom&)> move;
+  int32_t caret;  // where the caret then is
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MovesButTyping : public DataViewTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MovesButTyping, StartTheNextDigitAtTheHighHalf) {
+  MakeRom(0x1000);
+  Type(U"9");
+  ASSERT_EQ(view.CaretNibble, 1);
+  GetParam().move(view, rom);
+  EXPECT_EQ(view.CaretNibble, 0);
+  const uint8_t before = rom.RomImage[GetParam().caret + 1];
+  Type(U"42");
+  EXPECT_EQ(rom.RomImage[GetParam().caret], 0x42);
+  EXPECT_EQ(rom.RomImage[GetParam().caret + 1], before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovesButTyping,
+    ::testing::Values(MoveCase{"Goto", [](DataView& v, const Rom& r) { DataViewGoTo(v, r, 0x234); }, 0x234},
+                      MoveCase{"Click", [](DataView& v, const Rom&) { ClickData(v, 65 + 24 * 3, 16); }, 0x13},
+                      MoveCase{"CaretKey", [](DataView& v, const Rom&) { MoveDataCaret(v, DataKey::Down); }, 0x10},
+                      MoveCase{"Scroll", [](DataView& v, const Rom&) { ScrollData(v, ScrollRequest::LineDown); }, 0},
+                      MoveCase{"Undo", [](DataView& v, const Rom&) { ShowRestoredByte(v, 0x800); }, 0x800}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 struct TypeCase {
   const char* name;
@@ -176,8 +211,8 @@ TEST_P(CaretKeys, MoveAndKeepInView) {
   EXPECT_EQ(view.DataCaret, k.expectedCaret);
   EXPECT_EQ(view.DataTop, k.expectedTop);
   EXPECT_EQ(update.repaint, k.repaint);
-  // The keys never change the nibble or the column.
-  EXPECT_EQ(view.CaretNibble, 1);
+  // A caret key sends the next digit into the high half of a byte; the column stays.
+  EXPECT_EQ(view.CaretNibble, k.key == DataKey::Other ? 1 : 0);
   EXPECT_EQ(view.CaretInText, 1);
   if (k.expectedCaret != k.caret) {
     ASSERT_TRUE(update.thumb);
@@ -303,7 +338,7 @@ TEST_P(Clicks, AtColumnBounds) {
   EXPECT_EQ(ClickData(view, c.x, c.y), c.hit);
   EXPECT_EQ(view.DataCaret, c.hit ? c.caret : 0x777);
   EXPECT_EQ(view.CaretInText, c.hit ? c.inText : 1 - c.inText);
-  EXPECT_EQ(view.CaretNibble, 1);  // clicks keep the nibble
+  EXPECT_EQ(view.CaretNibble, c.hit ? 0 : 1);  // a click that moves the caret starts at the high half
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Clicks,

@@ -5,10 +5,13 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -20,6 +23,7 @@
 #include "engine_state.h"
 #include "fake_host.h"
 #include "model/control_flow.h"
+#include "devices.h"
 #include "rom_builder.h"
 
 namespace corvedit {
@@ -366,81 +370,66 @@ TEST_F(DumpTest, JumpCutOffByTheEndIsWrittenAndEndsTheDump) {
 
 // ---- Files ----
 
-// Passes everything on to a real file but fails the write numbered `failWrite` (from 1) or
-// the close.
-class FailingFile : public DumpFile {
- public:
-  explicit FailingFile(int failWrite, bool failClose = false) : m_failWrite(failWrite), m_failClose(failClose) {}
-  bool Create(const std::string& path) override { return m_file.Create(path); }
-  bool Write(std::string_view text) override {
-    ++writes;
-    if (writes == m_failWrite) return false;
-    return m_file.Write(text);
-  }
-  bool Close() override { return m_file.Close() && !m_failClose; }
-  void Discard() override {
-    ++discards;
-    m_file.Discard();
-  }
-  int writes = 0;
-  int discards = 0;
+// A file size limit makes the dump's writes fail as a full disk does, also for the
+// superuser; it runs in a child process, which exits 0 when `check` holds.
+#ifndef _WIN32
+void ExpectWithFileSizeLimit(const std::function<bool()>& check) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto limited = [&check] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1024;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0 && check();
+  };
+  EXPECT_EXIT(std::_Exit(limited() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
 
- private:
-  StdioDumpFile m_file;
-  int m_failWrite;
-  bool m_failClose;
-};
-
-TEST_F(DumpTest, FailedWriteStopsAndRemovesTheFile) {
+TEST_F(DumpTest, FailedWriteKeepsTheFileThatWasThereAndSaysWhy) {
   const std::string path = File("full.txt");
-  FailingFile file(3);
-  const DumpFileResult result = DumpCode(rom, path, {0x8000, 10, false}, file);
-  EXPECT_EQ(result.status, DumpStatus::CantWrite);
-  EXPECT_EQ(result.dump.written, 2u);
-  EXPECT_EQ(file.writes, 3);  // nothing after the failure
-  EXPECT_EQ(file.discards, 1);
-  EXPECT_FALSE(fs::exists(path));
+  corvedit::testing::WriteFile(path, {'o', 'l', 'd'});
+  ExpectWithFileSizeLimit([&] {
+    const DumpFileResult result = DumpCode(rom, path, {0x8000, 1000, false});
+    return result.status == DumpStatus::CantWrite && result.reason == "File too large" && Contents(path) == "old";
+  });
 }
 
-TEST_F(DumpTest, FailedCloseRemovesTheFile) {
-  const std::string path = File("late.txt");
-  FailingFile file(0, true);
-  EXPECT_EQ(DumpCode(rom, path, {0x8000, 10, false}, file).status, DumpStatus::CantWrite);
-  EXPECT_FALSE(fs::exists(path));
-}
-
-TEST_F(DumpTest, FailureThroughALinkRemovesTheFileItNames) {
+TEST_F(DumpTest, FailureThroughALinkKeepsTheFileItNamesAndTheLink) {
   const std::string target = File("real.txt");
   const std::string link = File("link.txt");
   corvedit::testing::WriteFile(target, {'o', 'l', 'd'});
   fs::create_symlink(target, link);
-  FailingFile file(0, true);
-  EXPECT_EQ(DumpCode(rom, link, {0x8000, 10, false}, file).status, DumpStatus::CantWrite);
-  EXPECT_FALSE(fs::exists(target));
+  ExpectWithFileSizeLimit([&] {
+    return DumpCode(rom, link, {0x8000, 1000, false}).status == DumpStatus::CantWrite && Contents(target) == "old" &&
+           fs::is_symlink(link);
+  });
 }
 
-#ifndef _WIN32
-// A pipe chosen as the output is not a file the dump made: a failure leaves it alone.
-TEST_F(DumpTest, FailureLeavesAPipeInPlace) {
+// A pipe or a device is written as a stream, and is never replaced by a file.
+TEST_F(DumpTest, PipesAndDevicesAreWrittenAsStreams) {
   const std::string pipe = File("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  FailingFile file(2);
-  EXPECT_EQ(DumpCode(rom, pipe, {0x8000, 3, false}, file).status, DumpStatus::CantWrite);
+  EXPECT_EQ(DumpCode(rom, pipe, {0x8000, 1, false}).status, DumpStatus::Written);
   EXPECT_TRUE(fs::is_fifo(pipe));
   char first[64] = {};
   EXPECT_GT(read(reader, first, sizeof first - 1), 0);
   EXPECT_EQ(std::string(first), "008000:\t\tEA\t\t\tNOP\r\n");
   close(reader);
+
+  const std::string device = corvedit::testing::DeviceNode(dir, "full");
+  const DumpFileResult full = DumpCode(rom, device, {0x8000, 3, false});
+  EXPECT_EQ(full.status, DumpStatus::CantWrite);
+  EXPECT_EQ(full.reason, "No space left on device");
+  EXPECT_TRUE(fs::is_character_file(device));
 }
 #endif
 
 TEST_F(DumpTest, FileThatCannotBeCreatedWritesNothing) {
-  FailingFile file(0);
-  const DumpFileResult result = DumpCode(rom, File("no/such/folder/out.txt"), {0x8000, 3, false}, file);
+  const DumpFileResult result = DumpCode(rom, File("no/such/folder/out.txt"), {0x8000, 3, false});
   EXPECT_EQ(result.status, DumpStatus::CantCreate);
-  EXPECT_EQ(file.writes, 0);
+  EXPECT_EQ(result.reason, "No such file or directory");
+  EXPECT_FALSE(fs::exists(File("no")));
 }
 
 // ---- The Dump button ----
@@ -471,24 +460,36 @@ TEST_F(DumpTest, ButtonAsksForATextFileAndCancelStays) {
   EXPECT_EQ(host.unexpected, 0);
 }
 
-TEST_F(DumpTest, ButtonReportsFilesThatCannotBeCreatedOrWritten) {
-  host.fileNames = {File("missing/out.txt")};
+TEST_F(DumpTest, ButtonReportsFilesThatCannotBeCreatedOrWrittenWithTheReason) {
+  // A name with an extension, linked to a device that is always full.
+  fs::create_symlink(corvedit::testing::DeviceNode(dir, "full"), File("full.txt"));
+  host.fileNames = {File("missing/out.txt"), File("full.txt")};
   EXPECT_FALSE(DumpFromDialog(rom, host, "8000", "3", false));
-  FailingFile file(2);
-  host.fileNames = {File("out.txt")};
-  EXPECT_FALSE(DumpFromDialog(rom, host, "8000", "3", false, file));
-  EXPECT_EQ(host.messages, std::vector<ShownMessage>({{Owner::Dialog, "Can't create file.", "Error", Buttons::Ok},
-                                                      {Owner::Dialog, "Can't write file.", "Error", Buttons::Ok}}));
-  EXPECT_FALSE(fs::exists(File("out.txt")));
+  EXPECT_FALSE(DumpFromDialog(rom, host, "8000", "3", false));
+  EXPECT_EQ(host.messages,
+            std::vector<ShownMessage>(
+                {{Owner::Dialog, "Can't create file.\n\nNo such file or directory", "Error", Buttons::Ok},
+                 {Owner::Dialog, "Can't write file.\n\nNo space left on device", "Error", Buttons::Ok}}));
+  // No folder is remembered for a dump that failed.
+  EXPECT_TRUE(host.usedFiles.empty());
 }
 
+// A name typed without an extension gets ".txt", so that the dialog's own filter shows it;
+// the dump's folder is where the next dump dialog starts.
 TEST_F(DumpTest, ButtonDumpsAndSaysSo) {
   Put(0, {0x78, 0x18, 0xFB});
-  host.fileNames = {File("name typed without suffix")};
+  host.fileNames = {File("name typed without suffix"), File("listing.asm")};
   EXPECT_TRUE(DumpFromDialog(rom, host, "008000", "0003", false));
-  EXPECT_EQ(host.messages, std::vector<ShownMessage>({{Owner::Dialog, "Code dumped.", "OK", Buttons::Ok}}));
-  EXPECT_EQ(Contents(File("name typed without suffix")),
+  EXPECT_TRUE(DumpFromDialog(rom, host, "008000", "0001", false));
+  EXPECT_EQ(host.messages, std::vector<ShownMessage>({{Owner::Dialog, "Code dumped.", "OK", Buttons::Ok},
+                                                      {Owner::Dialog, "Code dumped.", "OK", Buttons::Ok}}));
+  EXPECT_EQ(Contents(File("name typed without suffix.txt")),
             "008000:\t\t78\t\t\tSEI\r\n008001:\t\t18\t\t\tCLC\r\n008002:\t\tFB\t\t\tXCE\r\n");
+  EXPECT_EQ(Contents(File("listing.asm")), "008000:\t\t78\t\t\tSEI\r\n");
+  EXPECT_EQ(host.fileDialogs[0].kind, FileKind::Dump);
+  EXPECT_EQ(host.usedFiles, (std::vector<corvedit::testing::UsedFile>{
+                                {FileKind::Dump, File("name typed without suffix.txt")},
+                                {FileKind::Dump, File("listing.asm")}}));
 }
 
 }  // namespace

@@ -213,7 +213,11 @@ TEST_F(HistoryTest, UndoingADestroyInTheMiddleOfEachTableRestoresItsOrder) {
 // Changes that leave everything as it was make no step, and so cannot hide the step before.
 TEST_F(HistoryTest, ChangesThatChangeNothingRecordNothing) {
   Seed();
-  for (int i = 0; i < CORVO_MAX_LABELS - 3; ++i) AddABLabel(("F" + std::to_string(i)).c_str(), static_cast<uint16_t>(i));
+  // The absolute table filled on the values the seed left free (an add on a named value
+  // would rename it instead).
+  for (uint32_t value = 0, added = 0; added < CORVO_MAX_LABELS - 3; ++value)
+    if (value != 0x2100 && value != 0x2200 && value != 0x2300)
+      AddABLabel(("F" + std::to_string(added++)).c_str(), static_cast<uint16_t>(value));
   const uint8_t same[] = {rom.RomImage[5], rom.RomImage[6]};
   WriteImage(rom, 5, same, 2);
   EXPECT_FALSE(AddLabelFromDialog(host, history, "50", "ZP1", LabelKind::DirectPage));  // taken

@@ -26,7 +26,7 @@ TEST(LineField, CutsTheThreeColumns) {
   EXPECT_EQ(LineField(four, 2), "22008000");
   EXPECT_EQ(LineField(four, 3), "JSR $INIT  ");
   EXPECT_EQ(LineField("", 3), "");
-  EXPECT_EQ(LineField(std::string(40, 'x'), 1), std::string(30, 'x'));
+  EXPECT_EQ(LineField(std::string(kMaxFieldChars + 10, 'x'), 1), std::string(kMaxFieldChars, 'x'));
 }
 
 TEST(LineEditorKeys, BytesColumnSwallowsPrintableCharactersOtherThanHexDigits) {
@@ -240,20 +240,33 @@ TEST_F(LineEditTest, NoColumnCommitsNothing) {
   EXPECT_EQ(view.SelectedLine, 0);
 }
 
-TEST_F(LineEditTest, CommitsNearTheEndWriteOnlyInsideTheImage) {
+// Bytes that do not all fit before the end of the image are refused whole: a cut-off
+// instruction is not what was typed. What fits exactly is written.
+TEST_F(LineEditTest, CommitsThatDoNotFitAtTheEndAreRefused) {
   CodeViewGoTo(view, rom, 0xFFE);
   const std::vector<uint8_t> before = rom.RomImage;
-  EXPECT_EQ(Enter(1, kColumnBytes, "11223344"), CommitResult::Written);
+  for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{
+           {kColumnBytes, "11223344"}, {kColumnBytes, "112233"}, {kColumnInstruction, "LDA $1234"}}) {
+    view.EditColumn = column;
+    EXPECT_TRUE(LineEditorRefuses(view, rom, text)) << text;
+    EXPECT_EQ(Enter(0, column, text), CommitResult::Refused) << text;
+    EXPECT_EQ(rom.RomImage, before) << text;
+    EXPECT_EQ(view.SelectedLine, 0) << text;
+  }
+  view.EditColumn = kColumnBytes;
+  EXPECT_FALSE(LineEditorRefuses(view, rom, "1122"));
+  EXPECT_EQ(Enter(0, kColumnBytes, "1122"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage[0xFFE], 0x11);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0x22);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 0xFFE, rom.RomImage.begin()));
   EXPECT_EQ(rom.RomImage.size(), 0x1000u);
-  EXPECT_EQ(rom.RomImage[0xFFF], 0x11);
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 0xFFF, rom.RomImage.begin()));
-  // The advance reached a line past the end: nothing to edit there.
-  EXPECT_EQ(view.EditColumn, kColumnNone);
 
   CodeViewGoTo(view, rom, 0xFFF);
-  EXPECT_EQ(Enter(0, kColumnInstruction, "LDA #$1234"), CommitResult::Written);
-  EXPECT_EQ(rom.RomImage[0xFFF], 0xA9);
-  EXPECT_EQ(rom.RomImage.size(), 0x1000u);
+  EXPECT_EQ(Enter(0, kColumnInstruction, "LDA #$1234"), CommitResult::Refused);
+  EXPECT_EQ(Enter(0, kColumnInstruction, "NOP"), CommitResult::Written);
+  EXPECT_EQ(rom.RomImage[0xFFF], 0xEA);
+  // The advance reached a line past the end: nothing to edit there.
+  EXPECT_EQ(view.EditColumn, kColumnNone);
 
   // A line that starts past the end takes no commit at all.
   const std::vector<uint8_t> after = rom.RomImage;

@@ -10,6 +10,8 @@
 #include "corvo.h"
 #include "fake_host.h"
 #include "fake_shell.h"
+#include "model/edit_history.h"
+#include "model/rom.h"
 #include "project/project.h"
 #include "rom_builder.h"
 
@@ -68,6 +70,14 @@ class ProjectTest : public ::testing::Test {
     fs::remove_all(dir);
   }
 
+  // An edit of the image as the editor makes it: through WriteImage, into the history.
+  void Poke(uint32_t offset, uint8_t value) { WriteImage(app.rom, offset, &value, 1); }
+  void Flip(uint32_t offset) { Poke(offset, static_cast<uint8_t>(app.rom.RomImage[offset] ^ 0xFF)); }
+  // A label added as the label dialogs add one: into the history.
+  static void AddLabel(EditHistory& history, const char* name) {
+    ChangeLabels(history, [name] { AddDPLabel(name, 0x42); });
+  }
+
   // Opens the test ROM as a new project and forgets what that showed.
   void OpenNew() {
     host.fileNames = {romPath};
@@ -75,6 +85,8 @@ class ProjectTest : public ::testing::Test {
     ASSERT_EQ(app.project.ProjectOpen, 1);
     host.messages.clear();
     host.fileDialogs.clear();
+    EXPECT_EQ(host.usedFiles, (std::vector<testing::UsedFile>{{FileKind::Rom, romPath}}));
+    host.usedFiles.clear();
     shell.calls.clear();
   }
 
@@ -160,6 +172,8 @@ TEST_F(ProjectTest, NewProjectBadChecksumAnsweredNo) {
 
 TEST_F(ProjectTest, CancelAtTheQuestionLeavesTheProjectUntouched) {
   OpenNew();
+  Flip(0);
+  const std::vector<uint8_t> edited = app.rom.RomImage;
   app.project.Paths.ProjectPath = (dir / "p.cvj").string();
   host.answers = {Answer::Cancel};
   EXPECT_EQ(NewProject(session), -1);
@@ -170,7 +184,7 @@ TEST_F(ProjectTest, CancelAtTheQuestionLeavesTheProjectUntouched) {
   EXPECT_EQ(app.project.ProjectOpen, 1);
   EXPECT_EQ(app.project.Paths.RomPath, romPath);
   EXPECT_EQ(app.project.Paths.ProjectPath, (dir / "p.cvj").string());
-  EXPECT_EQ(app.rom.RomImage, romFile);
+  EXPECT_EQ(app.rom.RomImage, edited);
 
   host.answers = {Answer::Cancel};
   EXPECT_EQ(OpenProject(session), -1);
@@ -180,7 +194,7 @@ TEST_F(ProjectTest, CancelAtTheQuestionLeavesTheProjectUntouched) {
 
 TEST_F(ProjectTest, NoAtTheQuestionClosesWithoutSaving) {
   OpenNew();
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   host.answers = {Answer::No};
   host.fileNames = {std::nullopt};
   EXPECT_EQ(NewProject(session), 0);
@@ -192,7 +206,7 @@ TEST_F(ProjectTest, NoAtTheQuestionClosesWithoutSaving) {
 
 TEST_F(ProjectTest, YesAtTheQuestionSavesThenCloses) {
   OpenNew();
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   auto edited = app.rom.RomImage;
   host.answers = {Answer::Yes};
   host.fileNames = {std::nullopt};
@@ -209,7 +223,7 @@ TEST_F(ProjectTest, SaveAfterNewProjectRewritesTheRomWithItsCopierHeaderOnly) {
   WriteFile(romPath, file);
   OpenNew();
   ASSERT_EQ(app.rom.CopierHeader.size(), 512u);
-  app.rom.RomImage[0x100] = 0xEA;
+  Poke(0x100, 0xEA);
   EXPECT_EQ(SaveProject(session), 0);
   file[0x300] = 0xEA;
   EXPECT_EQ(ReadFile(romPath), file);
@@ -219,7 +233,7 @@ TEST_F(ProjectTest, SaveAfterNewProjectRewritesTheRomWithItsCopierHeaderOnly) {
 
 TEST_F(ProjectTest, SaveProjectAsWritesBothFilesByteForByte) {
   OpenNew();
-  app.rom.RomImage[1] = 0x5A;
+  Poke(1, 0x5A);
   std::string projectPath = (dir / "mine.cvj").string();
   host.fileNames = {projectPath};
   EXPECT_EQ(SaveProjectAs(session), 0);
@@ -234,7 +248,7 @@ TEST_F(ProjectTest, SaveProjectAsWritesBothFilesByteForByte) {
   EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
 
   // Every later Save Project writes both again; the current path is proposed next time.
-  app.rom.RomImage[2] = 0x6B;
+  Poke(2, 0x6B);
   fs::remove(projectPath);
   EXPECT_EQ(SaveProject(session), 0);
   EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
@@ -245,11 +259,19 @@ TEST_F(ProjectTest, SaveProjectAsWritesBothFilesByteForByte) {
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "mine.cvj"}));
 }
 
-TEST_F(ProjectTest, NameWithoutExtensionIsUsedAsTyped) {
+// The Open dialog's filter shows only ".cvj" files: a name typed without an extension gets
+// it, one with an extension of its own keeps it.
+TEST_F(ProjectTest, NameWithoutExtensionGetsCvj) {
   OpenNew();
-  host.fileNames = {(dir / "noext").string()};
+  host.fileNames = {(dir / "noext").string(), (dir / "mine.project").string()};
   SaveProjectAs(session);
-  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "noext"}));
+  EXPECT_EQ(app.project.Paths.ProjectPath, (dir / "noext.cvj").string());
+  SaveProjectAs(session);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "mine.project", "noext.cvj"}));
+  EXPECT_EQ(host.fileDialogs.at(0).kind, FileKind::Project);
+  // Each project saved is where the next project dialog starts; the ROM opened, the next ROM dialog.
+  EXPECT_EQ(host.usedFiles, (std::vector<testing::UsedFile>{{FileKind::Project, (dir / "noext.cvj").string()},
+                                                            {FileKind::Project, (dir / "mine.project").string()}}));
 }
 
 TEST_F(ProjectTest, RomPathTooLongForTheFieldIsRefused) {
@@ -359,9 +381,10 @@ TEST_F(ProjectTest, FullRomPathFieldOpensButIsNeverCutWhenSaved) {
   EXPECT_EQ(app.project.Paths.RomFileName, "game01.smc");
 
   // Saving writes the ROM but refuses to cut the path into the project file.
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   EXPECT_EQ(SaveProject(session), -1);
-  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.\n\nInput/output error",
+                                                       "Error", Buttons::Ok}}));
   EXPECT_EQ(ReadFile(longRom), app.rom.RomImage);
   EXPECT_EQ(ReadFile(projectPath), bytes);
 }
@@ -460,7 +483,7 @@ TEST_F(ProjectTest, MovedRomAsksForTheRomAndKeepsTheProjectsLabels) {
 
 TEST_F(ProjectTest, CloseProjectAsksNothingAndWritesNothing) {
   OpenNew();
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   app.project.Paths.ProjectPath = (dir / "p.cvj").string();
   AddDPLabel("stays", 9);
   CloseProject(session);
@@ -487,7 +510,7 @@ TEST_F(ProjectTest, SaveWithoutProjectFails) {
 
 TEST_F(ProjectTest, ConfirmSaveShowsTheRomPathAndNoWritesNothing) {
   OpenNew();
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   host.answers = {Answer::No};
   EXPECT_EQ(ConfirmSaveProject(session), 0);
   EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, romPath, "Save to file...", Buttons::YesNoCancel}}));
@@ -506,7 +529,7 @@ TEST_F(ProjectTest, FailedRomWriteLeavesBothOldFilesIntact) {
   std::vector<uint8_t> oldProject = {1, 2, 3};
   WriteFile(projectPath, oldProject);
   app.project.Paths.ProjectPath = projectPath;
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
 
   // A file-size limit makes the write of the new ROM file fail halfway.
   struct rlimit old;
@@ -520,7 +543,8 @@ TEST_F(ProjectTest, FailedRomWriteLeavesBothOldFilesIntact) {
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open rom for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open rom for writing.\n\nFile too large",
+                                                       "Error", Buttons::Ok}}));
   EXPECT_EQ(ReadFile(romPath), romFile);
   EXPECT_EQ(ReadFile(projectPath), oldProject);
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "p.cvj"}));
@@ -532,10 +556,11 @@ TEST_F(ProjectTest, FailedProjectWriteLeavesTheOldProjectFileIntact) {
   std::vector<uint8_t> oldProject = {9, 8, 7};
   WriteFile(projectPath, oldProject);
   app.project.Paths.ProjectPath = projectPath;
-  app.rom.RomImage[0] ^= 0xFF;
+  Flip(0);
   saveFails = true;
   EXPECT_EQ(SaveProject(session), -1);
-  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.\n\nInput/output error",
+                                                       "Error", Buttons::Ok}}));
   EXPECT_EQ(ReadFile(projectPath), oldProject);
   EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);  // the ROM was written first
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"game.smc", "p.cvj"}));
@@ -545,8 +570,12 @@ TEST_F(ProjectTest, ProjectPathIntoAMissingFolder) {
   OpenNew();
   host.fileNames = {(dir / "gone" / "p.cvj").string()};
   SaveProjectAs(session);
-  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.", "Error", Buttons::Ok}}));
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, "Can't open project for writing.\n\nNo such file or directory",
+                                                       "Error", Buttons::Ok}}));
   EXPECT_FALSE(fs::exists(dir / "gone"));
+  // The project keeps the name it had, and no folder is remembered.
+  EXPECT_EQ(app.project.Paths.ProjectPath, "");
+  EXPECT_TRUE(host.usedFiles.empty());
 }
 
 TEST_F(ProjectTest, RomInAFolderThatWentAway) {
@@ -555,8 +584,133 @@ TEST_F(ProjectTest, RomInAFolderThatWentAway) {
   fs::create_directories(other);
   app.project.Paths.RomPath = (other / "x.smc").string();
   fs::remove_all(other);
+  Flip(0);
   EXPECT_EQ(SaveProject(session), -1);
-  EXPECT_EQ(host.messages.at(0).text, "Can't open rom for writing.");
+  EXPECT_EQ(host.messages.at(0).text, "Can't open rom for writing.\n\nNo such file or directory");
+}
+
+// ---- Closing with changes, and what a save writes ----
+
+// Nothing changed since the project was read, or every change was undone back to it: New,
+// Open and Close close without a question.
+TEST_F(ProjectTest, NothingChangedClosesWithoutAQuestion) {
+  OpenNew();
+  EXPECT_FALSE(ProjectChanged(app.rom.History));
+  EXPECT_EQ(CloseCurrentProject(session), 0);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+
+  OpenNew();
+  Flip(0);
+  AddLabel(app.rom.History, "undone");
+  EXPECT_TRUE(ProjectChanged(app.rom.History));
+  Undo(app.rom);
+  Undo(app.rom);
+  EXPECT_FALSE(ProjectChanged(app.rom.History));
+  host.fileNames = {std::nullopt};
+  EXPECT_EQ(NewProject(session), 0);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  EXPECT_EQ(host.unexpected, 0);
+}
+
+// Yes whose save fails (here the ROM's name has become a folder, which nobody can write)
+// keeps the project open with its changes, and says why.
+TEST_F(ProjectTest, YesWhoseSaveFailsKeepsTheProjectOpen) {
+  OpenNew();
+  Flip(0);
+  const std::vector<uint8_t> edited = app.rom.RomImage;
+  fs::remove(romPath);
+  fs::create_directory(romPath);
+  host.answers = {Answer::Yes};
+  EXPECT_EQ(CloseCurrentProject(session), -1);
+  EXPECT_EQ(host.messages,
+            (std::vector<ShownMessage>{{Owner::Frame, "Saves changes before closing?", "Warning!", Buttons::YesNoCancel},
+                                       {Owner::Frame, "Can't open rom for writing.\n\nIs a directory", "Error", Buttons::Ok}}));
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(app.rom.RomImage, edited);
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_TRUE(ProjectChanged(app.rom.History));
+  EXPECT_TRUE(fs::is_directory(romPath));
+}
+
+// Labels and notes alone are written to the project file alone: a ROM that cannot be written
+// does not stop them. The ROM is written once its bytes changed, and only then.
+TEST_F(ProjectTest, SaveWritesTheRomOnlyWhenItsBytesChanged) {
+  OpenNew();
+  const std::string projectPath = (dir / "p.cvj").string();
+  host.fileNames = {projectPath};
+  SaveProjectAs(session);
+  ASSERT_TRUE(fs::exists(projectPath));
+  fs::remove(romPath);
+  fs::create_directory(romPath);  // no one may write the ROM now, not even the superuser
+
+  AddLabel(app.rom.History, "work");
+  EXPECT_TRUE(LabelsChanged(app.rom.History));
+  EXPECT_FALSE(ImageChanged(app.rom.History));
+  fs::remove(projectPath);
+  EXPECT_EQ(SaveProject(session), 0);
+  EXPECT_TRUE(fs::exists(projectPath));
+  EXPECT_FALSE(ProjectChanged(app.rom.History));
+  EXPECT_TRUE(host.messages.empty());
+
+  Flip(0);
+  EXPECT_EQ(SaveProject(session), -1);
+  EXPECT_EQ(host.messages.at(0).text, "Can't open rom for writing.\n\nIs a directory");
+  EXPECT_TRUE(ImageChanged(app.rom.History));
+
+  fs::remove(romPath);
+  EXPECT_EQ(SaveProject(session), 0);
+  EXPECT_EQ(ReadFile(romPath), app.rom.RomImage);
+  EXPECT_FALSE(ProjectChanged(app.rom.History));
+  // A byte typed after the save is a change of its own, though the typing went on.
+  WriteImage(app.rom, 0, app.rom.RomImage.data(), 1, WriteMode::NewTyping);
+  const uint8_t typed = 0x11;
+  WriteImage(app.rom, 1, &typed, 1, WriteMode::MoreTyping);
+  EXPECT_EQ(SaveProject(session), 0);
+  const uint8_t more = 0x22;
+  WriteImage(app.rom, 2, &more, 1, WriteMode::MoreTyping);
+  EXPECT_TRUE(ImageChanged(app.rom.History));
+}
+
+// The same on read-only media as an ordinary user meets it: the ROM file may not be written.
+TEST_F(ProjectTest, LabelWorkIsSavedBesideAReadOnlyRom) {
+  OpenNew();
+  const std::string projectPath = (dir / "p.cvj").string();
+  app.project.Paths.ProjectPath = projectPath;
+  fs::permissions(romPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::all);
+  const auto check = [&] {
+    AddLabel(app.rom.History, "readonly");
+    if (SaveProject(session) != 0 || !fs::exists(projectPath) || !host.messages.empty()) return false;
+    Flip(0);
+    return SaveProject(session) == -1 && host.messages.size() == 1 &&
+           host.messages[0].text == "Can't open rom for writing.\n\nPermission denied" && ReadFile(romPath) == romFile;
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(check());
+    return;
+  }
+  // The superuser writes any file: the check runs as an ordinary user in a child process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(setgid(65534) == 0 && setuid(65534) == 0 && check() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// Labels of a project that has no file yet: Yes asks for the project's name; cancelling that
+// dialog keeps the project open, a name saves and closes.
+TEST_F(ProjectTest, YesWithLabelsAndNoProjectFileAsksForItsName) {
+  OpenNew();
+  AddLabel(app.rom.History, "named");
+  host.answers = {Answer::Yes, Answer::Yes};
+  host.fileNames = {std::nullopt, (dir / "named").string()};
+  EXPECT_EQ(CloseCurrentProject(session), -1);
+  EXPECT_EQ(app.project.ProjectOpen, 1);
+  EXPECT_EQ(CloseCurrentProject(session), 0);
+  EXPECT_EQ(app.project.ProjectOpen, 0);
+  ASSERT_EQ(host.fileDialogs.size(), 2u);
+  EXPECT_TRUE(host.fileDialogs[1].save);
+  EXPECT_EQ(host.fileDialogs[1].kind, FileKind::Project);
+  EXPECT_EQ(ReadFile(dir / "named.cvj"), ExpectedProjectFile(romPath));
+  EXPECT_EQ(ReadFile(romPath), romFile);  // the image did not change: the ROM was not written
 }
 
 TEST_F(ProjectTest, PluginLoadedWithTheProjectAndUnloadedWhenItCloses) {

@@ -302,5 +302,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"Empty", {}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files of more than 16 MiB (and a copier header) are refused before they are read, with the
+// limit named; a 4 GiB file no longer wraps to a size of 0. The files are sparse: nothing of
+// their size is written.
+struct SizeCase {
+  uint64_t size;
+  bool loads;
+};
+
+class FileSizeLimitTest : public LoadRomTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(FileSizeLimitTest, LargerThanAnImageIsRefused) {
+  const std::string path = ::testing::TempDir() + "corvedit_size_" + std::to_string(getpid()) + ".smc";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+  }
+  std::filesystem::resize_file(path, GetParam().size);
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(handle);
+  host.answers = {Answer::Yes};  // the zeros have no header: load anyway
+  const int result = LoadRom(rom, host, Owner::Frame, handle, true);
+  std::filesystem::remove(path);
+  if (GetParam().loads) {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rom.RomSize, GetParam().size);
+    return;
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(rom.RomImage.empty());
+  EXPECT_EQ(host.messages.back(), (ShownMessage{Owner::Frame, kRomTooLarge, "Error", Buttons::Ok}));
+  EXPECT_EQ(host.messages.size(), GetParam().size > kMaxImageSize + kCopierHeaderSize ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeLimitTest,
+                         ::testing::Values(SizeCase{kMaxImageSize, true}, SizeCase{kMaxImageSize + 1, false},
+                                           SizeCase{kMaxImageSize + 513, false},
+                                           SizeCase{(uint64_t{4} << 30), false},
+                                           SizeCase{(uint64_t{4} << 30) + 512, false}));
+
+TEST_F(LoadRomTest, BytesLargerThanAnImageAreRefused) {
+  const std::vector<uint8_t> file(kMaxImageSize + kCopierHeaderSize + 1);
+  EXPECT_EQ(LoadRomBytes(rom, host, Owner::Frame, file, true), -1);
+  EXPECT_EQ(host.messages, (std::vector<ShownMessage>{{Owner::Frame, kRomTooLarge, "Error", Buttons::Ok}}));
+}
+
 }  // namespace
 }  // namespace corvedit

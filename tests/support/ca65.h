@@ -50,7 +50,9 @@ class Ca65Run {
     std::ofstream(m_dir / "source.s") << source;
     std::ofstream(m_dir / "link.cfg") << linkConfig;
 #if defined(CORVO_CA65) && defined(CORVO_LD65)
-    const std::string at = "cd '" + m_dir.string() + "' && ";
+    // Each tool has a deadline (coreutils' timeout kills it after 60 s): a tool that hangs
+    // fails the run instead of stalling it.
+    const std::string at = "cd '" + m_dir.string() + "' && timeout -s KILL 60 ";
     m_ok = std::system((at + CORVO_CA65 " -o source.o source.s >tools.log 2>&1").c_str()) == 0 &&
            std::system((at + CORVO_LD65 " -C link.cfg -o image.bin source.o >>tools.log 2>&1").c_str()) == 0;
 #endif

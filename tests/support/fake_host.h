@@ -38,7 +38,16 @@ struct FileDialogCall {
   bool save;
   std::vector<FileFilter> filters;
   std::string proposed;
+  FileKind kind = FileKind::Rom;
 };
+
+struct UsedFile {
+  FileKind kind;
+  std::string path;
+  bool operator==(const UsedFile&) const = default;
+};
+
+inline void PrintTo(const UsedFile& f, std::ostream* os) { *os << "{kind " << static_cast<int>(f.kind) << ", " << f.path << "}"; }
 
 class FakeHost : public Host {
  public:
@@ -51,6 +60,7 @@ class FakeHost : public Host {
   std::vector<ShownMessage> messages;
   std::vector<FileDialogCall> fileDialogs;
   std::vector<HexPrompt> prompts;
+  std::vector<UsedFile> usedFiles;  // FileUsed, in order
   int unexpected = 0;
   int beeps = 0;
 
@@ -67,17 +77,19 @@ class FakeHost : public Host {
     return answer;
   }
 
-  std::optional<std::string> OpenFileName(Owner, const std::vector<FileFilter>& filters,
+  std::optional<std::string> OpenFileName(Owner, FileKind kind, const std::vector<FileFilter>& filters,
                                           const std::string& proposed) override {
-    fileDialogs.push_back({false, filters, proposed});
+    fileDialogs.push_back({false, filters, proposed, kind});
     return NextFileName();
   }
 
-  std::optional<std::string> SaveFileName(Owner, const std::vector<FileFilter>& filters,
+  std::optional<std::string> SaveFileName(Owner, FileKind kind, const std::vector<FileFilter>& filters,
                                           const std::string& proposed) override {
-    fileDialogs.push_back({true, filters, proposed});
+    fileDialogs.push_back({true, filters, proposed, kind});
     return NextFileName();
   }
+
+  void FileUsed(FileKind kind, const std::string& path) override { usedFiles.push_back({kind, path}); }
 
   std::optional<uint32_t> AskHexValue(Owner owner, const std::string& title, int maxDigits) override {
     prompts.push_back({owner, title, maxDigits});

@@ -8,6 +8,7 @@
 // the notes on both (AddFlagChange and Add, KillFlag and Kill, a loaded block and Replace).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -78,7 +79,8 @@ struct ReferenceState {
 };
 
 // The three resolve_label look-ups: the whole table is scanned and the last entry holding
-// the key is printed; with none, the key in hex digits. Names are cut to the 20-byte block.
+// the key is printed; with none, the key in hex digits. Names are cut to the block of
+// CORVO_LABEL_TEXT bytes, that is to CORVO_MAX_NAME characters.
 inline std::string ReferenceResolve(uint8_t value) {
   char text[CORVO_LABEL_TEXT] = {};
   const char* const* names = get_DPlabel();
@@ -212,18 +214,22 @@ inline void ReferenceDisassemble(ReferenceState& state, const unsigned char* ima
   *offset = at + length;
 }
 
-// Unique label names whose lengths run through 1 to CORVO_MAX_NAME characters in turn (a
+// Unique label names whose lengths run through minLength to maxLength characters in turn (a
 // length whose names are used up is skipped).
 class LabelNames {
  public:
+  explicit LabelNames(int minLength = 1, int maxLength = CORVO_MAX_NAME)
+      : minLength_(minLength), lengths_(maxLength - minLength + 1), used_(static_cast<std::size_t>(lengths_)) {}
+
   std::string Next() {
     for (;;) {
-      const int length = static_cast<int>(turn_++ % CORVO_MAX_NAME) + 1;
-      uint64_t id = used_[length - 1];
+      const int slot = static_cast<int>(turn_++ % static_cast<uint64_t>(lengths_));
+      const int length = minLength_ + slot;
+      uint64_t id = used_[slot];
       uint64_t capacity = 1;
       for (int i = 0; i < length && capacity <= id; ++i) capacity *= 26;
       if (id >= capacity) continue;
-      ++used_[length - 1];
+      ++used_[slot];
       std::string name(static_cast<std::size_t>(length), 'A');
       for (int i = length - 1; i >= 0 && id > 0; --i, id /= 26) name[i] = static_cast<char>('A' + id % 26);
       return name;
@@ -231,33 +237,47 @@ class LabelNames {
   }
 
  private:
+  int minLength_;
+  int lengths_;
   uint64_t turn_ = 0;
-  uint64_t used_[CORVO_MAX_NAME] = {};
+  std::vector<uint64_t> used_;
 };
 
-// Full tables for an image of `size` bytes under the current mapping: 500 labels of each
-// kind and 50,000 width notes, the notes also given to `model`. The direct-page table holds
-// 500 entries on 255 values, so most values carry two names; the long labels name
-// addresses spread over the image and the notes sit at evenly spaced offsets, at least two
-// bytes apart so that lines with and without a note alternate.
-inline void FillFullTables(ReferenceState& model, uint32_t size) {
+// How many labels of each kind and width notes FillTables makes, and how long the names are.
+struct TableFill {
+  int labels = 500;
+  int notes = 50000;
+  int minName = 1;
+  int maxName = CORVO_MAX_NAME;
+};
+
+// Tables for an image of `size` bytes under the current mapping: `fill.labels` labels of each
+// kind and `fill.notes` width notes, the notes also given to `model`. The direct-page table
+// holds its labels on 255 values, so most values carry several names; the absolute labels
+// name values spread over the bank; the long labels name addresses spread over the image and
+// the notes sit at evenly spaced offsets, at least two bytes apart so that lines with and
+// without a note alternate.
+inline void FillTables(ReferenceState& model, uint32_t size, const TableFill& fill = {}) {
   ClearLabelsAndNotes();
-  LabelNames names;
-  for (int i = 0; i < 255; ++i) AddDPLabel(names.Next().c_str(), static_cast<uint8_t>(i));
+  LabelNames names(fill.minName, fill.maxName);
+  const int firstValues = fill.labels < 255 ? fill.labels : 255;
+  for (int i = 0; i < firstValues; ++i) AddDPLabel(names.Next().c_str(), static_cast<uint8_t>(i));
   // Each further name is added on the one free value, then moved onto a taken one.
-  for (int i = 255; i < CORVO_MAX_LABELS; ++i) {
+  for (int i = 255; i < fill.labels; ++i) {
     const std::string name = names.Next();
     AddDPLabel(name.c_str(), 0xFF);
     ModifyLabel(name.c_str(), static_cast<uint32_t>(i * 37 % 255));
   }
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i) AddABLabel(names.Next().c_str(), static_cast<uint16_t>(i * 131));
-  const uint32_t labelStep = size / CORVO_MAX_LABELS > 0 ? size / CORVO_MAX_LABELS : 1;
-  for (int i = 0; i < CORVO_MAX_LABELS; ++i)
+  // Distinct values while there are fewer labels than values; the step is odd, so it visits
+  // every value of the bank.
+  for (int i = 0; i < fill.labels; ++i) AddABLabel(names.Next().c_str(), static_cast<uint16_t>(i * 131));
+  const uint32_t labelStep = std::max<uint32_t>(size / static_cast<uint32_t>(std::max(fill.labels, 1)), 1);
+  for (int i = 0; i < fill.labels; ++i)
     AddLGLabel(names.Next().c_str(), addr2snes(static_cast<uint32_t>(i) * labelStep));
 
-  const uint32_t noteStep = size / CORVO_MAX_NOTES > 2 ? size / CORVO_MAX_NOTES : 2;
+  const uint32_t noteStep = std::max<uint32_t>(size / static_cast<uint32_t>(std::max(fill.notes, 1)), 2);
   std::vector<ReferenceNotes::Note> notes;
-  for (int i = 0; i < CORVO_MAX_NOTES; ++i) {
+  for (int i = 0; i < fill.notes; ++i) {
     const ReferenceNotes::Note note{static_cast<uint32_t>(i) * noteStep, i & 1, (i >> 1) & 1};
     AddFlagChange(note.key, note.a, note.x);
     notes.push_back(note);

@@ -198,11 +198,18 @@ class TestDataWindow : public QObject {
     QCOMPARE(h.app.rom.RomImage[0], 0x40);
     h.Painted();
     QCOMPARE(w->CaretRect(), QRect(72, 0, 2, 15));
+    // A caret key after one digit: the next digit starts the new byte at its high half.
     QTest::keyClick(w, Qt::Key_Right);
+    h.Painted();
+    QCOMPARE(w->CaretRect(), QRect(88, 0, 2, 15));
     QTest::keyClicks(w, "1g");
-    QCOMPARE(h.app.rom.RomImage[1], 0x01);
+    QCOMPARE(h.app.rom.RomImage[0], 0x40);
+    QCOMPARE(h.app.rom.RomImage[1], 0x11);
+    QCOMPARE(h.app.data.DataCaret, 1);
+    QTest::keyClicks(w, "2");
+    QCOMPARE(h.app.rom.RomImage[1], 0x12);
     QCOMPARE(h.app.data.DataCaret, 2);
-    QCOMPARE(written.count(), 2);
+    QCOMPARE(written.count(), 3);
     QTest::keyClick(w, Qt::Key_Down);
     QTest::keyClick(w, Qt::Key_Left);
     QCOMPARE(h.app.data.DataCaret, 0x11);
@@ -232,7 +239,16 @@ class TestDataWindow : public QObject {
     QCOMPARE(h.app.data.DataCaret, 0x16);
     QVERIFY(w->hasFocus());
     QVERIFY(w->isVisible());
-    QCOMPARE(written.count(), 8);
+    QCOMPARE(written.count(), 9);
+
+    // So does a click after one digit.
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(70, 8));
+    QTest::keyClicks(w, "9");
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(70 + 24 * 5, 8));
+    QTest::keyClicks(w, "42");
+    QCOMPARE(h.app.rom.RomImage[0], 0x90);
+    QCOMPARE(h.app.rom.RomImage[5], 0x42);
+    QCOMPARE(h.app.rom.RomImage[6], 0x06);
   }
 
   void wheelNotchesScrollThreeRows() {

@@ -150,7 +150,7 @@ class DumpDialogTest : public corvedit::testing::FrameFixture {
              (std::vector<ShownMessage>{
                  {Owner::Dialog, "Invalid hex characters in address start.", "Error", Buttons::Ok},
                  {Owner::Dialog, "Invalid characters in # of lines.", "Error", Buttons::Ok},
-                 {Owner::Dialog, "Can't create file.", "Error", Buttons::Ok},
+                 {Owner::Dialog, "Can't create file.\n\nNo such file or directory", "Error", Buttons::Ok},
                  {Owner::Dialog, "Code dumped: 1 of 3 lines (the end of the ROM image was reached).", "OK", Buttons::Ok}}));
     QVERIFY(QFile::exists(Path("end.txt")));
   }

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "fake_host.h"
+#include "frame_fixture.h"
 #include "modal.h"
 #include "model/command_table.h"
 #include "rom_builder.h"
@@ -26,6 +27,7 @@
 
 using namespace corvedit;
 using corvedit::testing::FakeHost;
+using corvedit::testing::MenuItem;
 using corvedit::testing::ShownMessage;
 
 // Records what the entry points of later views and dialogs were prompts to do. The view entry
@@ -91,6 +93,12 @@ class FrameTest : public QObject {
     m_host->fileDialogs.clear();
   }
 
+  // An edit as the views make one: into the image through its writer and the history.
+  void Edit() {
+    const uint8_t flipped = static_cast<uint8_t>(m_app->rom.RomImage[0] ^ 0xFF);
+    WriteImage(m_app->rom, 0, &flipped, 1);
+  }
+
  private slots:
   void init() {
     m_guard = std::make_unique<corvedit::testing::ModalGuard>();
@@ -114,7 +122,9 @@ class FrameTest : public QObject {
   }
 
   void frameGeometryAndTitle() {
-    QCOMPARE(m_frame->windowTitle(), QString("SNES Corvidforgeworks Development Kit"));
+    // The placeholder shows "*" only while a project has changes not saved.
+    QCOMPARE(m_frame->windowTitle(), QString("SNES Corvidforgeworks Development Kit[*]"));
+    QVERIFY(!m_frame->isWindowModified());
     QCOMPARE(m_frame->size(), QSize(640, 70));
     QCOMPARE(m_frame->minimumSize(), QSize(640, 70));
     QCOMPARE(m_frame->maximumSize(), QSize(640, 70));
@@ -241,6 +251,7 @@ class FrameTest : public QObject {
     QVERIFY(project);
     project->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(project));
+    Edit();
     m_host->answers = {Answer::Cancel};
     QTest::keyClick(project, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(m_host->messages.size(), size_t(1));
@@ -292,6 +303,7 @@ class FrameTest : public QObject {
     }
     QVERIFY(m_host->messages.empty());
 
+    Edit();
     m_host->answers = {Answer::No, Answer::Cancel, Answer::Cancel};
     press(Qt::Key_S);
     press(Qt::Key_N);
@@ -359,9 +371,8 @@ class FrameTest : public QObject {
     QVERIFY(m_host->messages.empty());
   }
 
-  void closeCommandClosesWithoutQuestion() {
+  void closeCommandWithNothingChangedClosesWithoutQuestion() {
     OpenProject();
-    m_app->rom.RomImage[0] ^= 0xFF;
     m_frame->dispatch(Command::CloseProject);
     QCOMPARE(m_app->project.ProjectOpen, 0);
     QVERIFY(m_host->messages.empty());
@@ -434,10 +445,9 @@ class FrameTest : public QObject {
     QCOMPARE(m_frame->calls, (QStringList{"OpenDataView", "OpenDataView"}));
   }
 
-  void exitWithAProjectOpenWritesNothing() {
+  void exitWithNothingChangedAsksAndWritesNothing() {
     OpenProject();
     m_host->fileNames = {(m_dir->path() + "/p.cvj").toStdString()};
-    m_app->rom.RomImage[0] ^= 0xFF;
     m_frame->dispatch(Command::Exit);
     QVERIFY(!m_frame->isVisible());
     QVERIFY(m_host->messages.empty());
@@ -446,9 +456,78 @@ class FrameTest : public QObject {
     QCOMPARE(m_app->project.ProjectOpen, 0);
   }
 
+  // Close, Exit and both close boxes ask first while the project has changes: Cancel keeps
+  // everything, as does Yes whose save failed; No closes. The title shows the changes.
+  void closingWithChangesAsksEverywhere() {
+    struct Way {
+      const char* name;
+      std::function<bool()> close;  // whether the frame itself is still there afterwards
+    };
+    const std::vector<Way> ways = {
+        {"File > Close", [this] { MenuItem(*m_frame, "&File", "&Close")->trigger(); return true; }},
+        {"File > Exit", [this] { MenuItem(*m_frame, "&File", "E&xit")->trigger(); return m_frame->isVisible(); }},
+        {"the frame's close box", [this] { m_frame->close(); return m_frame->isVisible(); }},
+        {"the project window's close box", [this] { m_frame->Project()->close(); return true; }},
+    };
+    for (const Way& way : ways) {
+      m_frame->show();
+      OpenProject();
+      QVERIFY(!m_frame->isWindowModified());
+      Edit();
+      QVERIFY2(m_frame->isWindowModified(), way.name);
+      const std::vector<uint8_t> edited = m_app->rom.RomImage;
+
+      m_host->answers = {Answer::Cancel};
+      QVERIFY2(way.close(), way.name);
+      QCOMPARE(m_host->messages.size(), size_t(1));
+      QVERIFY((m_host->messages[0] ==
+               ShownMessage{Owner::Frame, "Saves changes before closing?", "Warning!", Buttons::YesNoCancel}));
+      QCOMPARE(m_app->project.ProjectOpen, 1);
+      QVERIFY2(m_frame->Project() && m_frame->Project()->isVisible(), way.name);
+      QCOMPARE(m_app->rom.RomImage, edited);
+      QVERIFY(m_frame->isWindowModified());
+
+      // Yes whose save fails (the ROM's name is now a folder): everything stays.
+      QDir(m_dir->path()).remove("game.smc");
+      QDir(m_dir->path()).mkdir("game.smc");
+      m_host->answers = {Answer::Yes};
+      QVERIFY2(way.close(), way.name);
+      QCOMPARE(m_host->messages.size(), size_t(3));
+      QCOMPARE(m_host->messages[2].text, std::string("Can't open rom for writing.\n\nIs a directory"));
+      QCOMPARE(m_app->project.ProjectOpen, 1);
+      QVERIFY(m_frame->isWindowModified());
+      QDir(m_dir->path()).rmdir("game.smc");
+      corvedit::testing::WriteFile(m_romPath, m_rom);
+
+      m_host->answers = {Answer::No};
+      way.close();
+      QCOMPARE(m_app->project.ProjectOpen, 0);
+      QVERIFY(!m_frame->isWindowModified());
+      QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_rom);
+      QCOMPARE(m_host->unexpected, 0);
+    }
+  }
+
+  // Saving clears the mark; undoing back to what was saved clears it too.
+  void titleShowsChangesNotSaved() {
+    OpenProject();
+    Edit();
+    QVERIFY(m_frame->isWindowModified());
+    m_host->answers = {Answer::Yes};
+    m_frame->dispatch(Command::SaveProject);
+    QVERIFY(!m_frame->isWindowModified());
+    QCOMPARE(corvedit::testing::ReadFile(m_romPath), m_app->rom.RomImage);
+    Edit();
+    QVERIFY(m_frame->isWindowModified());
+    m_frame->dispatch(Command::UndoChange);
+    QVERIFY(!m_frame->isWindowModified());
+    m_frame->dispatch(Command::RedoChange);
+    QVERIFY(m_frame->isWindowModified());
+  }
+
   void saveProjectAsksFirstAndNoWritesNothing() {
     OpenProject();
-    m_app->rom.RomImage[0] ^= 0xFF;
+    Edit();
     m_host->answers = {Answer::No};
     m_frame->dispatch(Command::SaveProject);
     QCOMPARE(m_host->messages.size(), size_t(1));

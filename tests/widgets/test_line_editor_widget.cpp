@@ -46,6 +46,7 @@ class TestLineEditor : public QObject {
   void instructionLongerThanTheOldOne();
   void instructionThatDoesNotAssembleIsRedAndBeeps();
   void branchLineTypedBackAndTyposRefused();
+  void bytesThatRunPastTheEndAreRedAndBeep();
   void unchangedLabelWithItsColon();
   void enterOnTheLastVisibleLineThenLineUp();
   void functionKeysReleasedInTheEditorFollow();
@@ -198,6 +199,43 @@ void TestLineEditor::branchLineTypedBackAndTyposRefused() {
   QCOMPARE(editor->palette().color(QPalette::Text), black);
   Enter(editor);
   QCOMPARE(Bytes(h.app.rom, 2, 2), (std::vector<uint8_t>{0x80, 0xFC}));
+}
+
+// At the end of the image, bytes that do not all fit are refused as an invalid line is: red,
+// a beep, and the image unchanged; what fits whole is written.
+void TestLineEditor::bytesThatRunPastTheEndAreRedAndBeep() {
+  CodeWindowHarness h(0x1000);
+  CodeWindow* w = h.Open();
+  QVERIFY(w);
+  QCOMPARE(w->GoTo(0xFFE), 0);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(kBytesX, LineY(0)));
+  auto* editor = w->findChild<LineEditor*>();
+  QVERIFY(editor && editor->isVisible());
+  const QColor black(0, 0, 0);
+  const QColor red(255, 0, 0);
+  const std::vector<uint8_t> before = h.app.rom.RomImage;
+  struct Attempt {
+    int column;
+    const char* text;
+  };
+  for (const Attempt& a : {Attempt{kBytesX, "11223344"}, Attempt{kInstructionX, "LDA $1234"}}) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(a.column, LineY(0)));
+    editor->selectAll();
+    Type(editor, a.text);
+    QCOMPARE(editor->palette().color(QPalette::Text), red);
+    const int beeps = h.host.beeps;
+    Enter(editor);
+    QCOMPARE(h.host.beeps, beeps + 1);
+    QVERIFY(h.app.rom.RomImage == before);
+    QCOMPARE(editor->text(), QString(a.text));
+    QCOMPARE(h.app.code.SelectedLine, 0);
+  }
+  editor->selectAll();
+  Type(editor, "LDA #$12");
+  QCOMPARE(editor->palette().color(QPalette::Text), black);
+  Enter(editor);
+  QCOMPARE(Bytes(h.app.rom, 0xFFE, 2), (std::vector<uint8_t>{0xA9, 0x12}));
+  QCOMPARE(h.host.beeps, 2);
 }
 
 void TestLineEditor::unchangedLabelWithItsColon() {

@@ -11,10 +11,15 @@ class ProjectWindowTest : public QObject {
  private:
   QList<int> m_sent;
   int m_closed = 0;
+  bool m_closes = true;  // what the project's closing answers
 
   std::unique_ptr<ProjectWindow> Make(const char* romName) {
     auto window = std::make_unique<ProjectWindow>(
-        romName, [this](Command c) { m_sent << int(c); }, [this] { ++m_closed; }, nullptr);
+        romName, [this](Command c) { m_sent << int(c); }, [this] {
+          ++m_closed;
+          return m_closes;
+        },
+        nullptr);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get())) qWarning("project window not active");
@@ -32,6 +37,7 @@ class ProjectWindowTest : public QObject {
   void init() {
     m_sent.clear();
     m_closed = 0;
+    m_closes = true;
   }
 
   void geometryAndTitle() {
@@ -93,7 +99,16 @@ class ProjectWindowTest : public QObject {
 
   void closeBoxClosesTheProject() {
     auto window = Make("game.smc");
-    window->close();
+    QVERIFY(window->close());
+    QCOMPARE(m_closed, 1);
+  }
+
+  // The project stays open (Cancel at the question, or a save that failed): so does the window.
+  void closeBoxRefusedKeepsTheWindow() {
+    auto window = Make("game.smc");
+    m_closes = false;
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
     QCOMPARE(m_closed, 1);
   }
 };

@@ -163,30 +163,35 @@ class QtHostTest : public QObject {
     };
 
     std::optional<std::string> opened = "unset";
-    inspect("", [&] { opened = host.OpenFileName(Owner::Frame, RomFileFilters(), ""); });
+    inspect("", [&] { opened = host.OpenFileName(Owner::Frame, FileKind::Rom, RomFileFilters(), ""); });
     QCOMPARE(opened, std::optional<std::string>());
     QCOMPARE(filters, (QStringList{"SNES Rom (*.smc *.sfc *.fig *.swc)", "All Files (*)"}));
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(accept, QFileDialog::AcceptOpen);
 
-    // A name typed without extension is used as typed, and an existing file is asked about.
+    // A name typed without extension gets the kind's, and an existing file is asked about.
     QString typed = dir.path() + "/noext";
     std::optional<std::string> saved;
     inspect(typed, [&] {
-      saved = host.SaveFileName(Owner::Frame, ProjectFileFilters(), (dir.path() + "/old.cvj").toStdString());
+      saved = host.SaveFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(),
+                                (dir.path() + "/old.cvj").toStdString());
     });
     // Qt simplifies the blanks of a type's name: the two blanks before "(*.cvj)" show as one.
     QCOMPARE(filters, (QStringList{"Corvo Project File (*.cvj)", "All Files (*)"}));
     QCOMPARE(accept, QFileDialog::AcceptSave);
-    QCOMPARE(suffix, QString());
+    QCOMPARE(suffix, QString("cvj"));
     QVERIFY(confirms);
     QCOMPARE(proposed, dir.path() + "/old.cvj");
-    QCOMPARE(saved, std::optional<std::string>(typed.toStdString()));
+    QCOMPARE(saved, std::optional<std::string>((typed + ".cvj").toStdString()));
+    inspect(dir.path() + "/dump", [&] { saved = host.SaveFileName(Owner::Dialog, FileKind::Dump, {}, ""); });
+    QCOMPARE(suffix, QString("txt"));
+    QCOMPARE(saved, std::optional<std::string>((dir.path() + "/dump.txt").toStdString()));
   }
 
-  // The first dialog opens in the home folder; every later one, also in the next run, in the
-  // folder of the last file chosen, opened or saved; Cancel changes nothing.
-  void fileDialogsOpenInTheFolderOfTheLastFileChosen() {
+  // The first dialog of a kind opens in the home folder; every later one, also in the next
+  // run, in the folder of the last file of its kind that was opened or written (FileUsed),
+  // never in one a dialog cannot list safely. Choosing a file alone, or cancelling, keeps nothing.
+  void fileDialogsOpenInTheFolderOfTheLastFileOfTheirKind() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path() + "/first");
     QTemporaryDir roms, projects;
     const QString rom = roms.path() + "/game.sfc";
@@ -194,31 +199,49 @@ class QtHostTest : public QObject {
     auto host = std::make_unique<QtHost>();
     QWidget frame;
     host->SetOwners([&](Owner) { return &frame; });
-    auto openRom = [&] { host->OpenFileName(Owner::Frame, RomFileFilters(), ""); };
-    auto saveProject = [&] { host->SaveFileName(Owner::Frame, ProjectFileFilters(), ""); };
+    auto openRom = [&] { host->OpenFileName(Owner::Frame, FileKind::Rom, RomFileFilters(), ""); };
+    auto saveProject = [&] { host->SaveFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), ""); };
+    auto saveDump = [&] { host->SaveFileName(Owner::Dialog, FileKind::Dump, {}, ""); };
+    const QString romFolder = QFileInfo(roms.path()).absoluteFilePath();
+    const QString projectFolder = QFileInfo(projects.path()).absoluteFilePath();
 
-    QCOMPARE(FolderOf(openRom, ""), QDir::homePath());
     QCOMPARE(FolderOf(openRom, rom), QDir::homePath());
-    QCOMPARE(FolderOf(saveProject, ""), QFileInfo(roms.path()).absoluteFilePath());
-    QCOMPARE(FolderOf(saveProject, projects.path() + "/game.cvj"), QFileInfo(roms.path()).absoluteFilePath());
-    QCOMPARE(FolderOf(openRom, ""), QFileInfo(projects.path()).absoluteFilePath());
+    // Chosen but not (yet) opened: nothing is kept.
+    QCOMPARE(FolderOf(openRom, ""), QDir::homePath());
+    host->FileUsed(FileKind::Rom, rom.toStdString());
+    host->FileUsed(FileKind::Project, (projects.path() + "/game.cvj").toStdString());
+    QCOMPARE(FolderOf(openRom, ""), romFolder);
+    QCOMPARE(FolderOf(saveProject, ""), projectFolder);
+    QCOMPARE(FolderOf(saveDump, ""), QDir::homePath());
 
-    // The next run: a new host reads the folder back from the settings file.
+    // Folders a dialog may not list are never kept, nor used when an earlier run kept them.
+    for (const char* unsafe : {"/proc/x.txt", "/proc/self/fd/1", "/sys/kernel/x.txt", "/dev/x.txt"})
+      host->FileUsed(FileKind::Dump, unsafe);
+    QCOMPARE(FolderOf(saveDump, ""), QDir::homePath());
+    {
+      QSettings settings(QSettings::IniFormat, QSettings::UserScope, "corvedit", "corvedit");
+      settings.setValue("FileDialogs/DumpFolder", "/proc");
+    }
+    QCOMPARE(FolderOf(saveDump, ""), QDir::homePath());
+    // Nor a proposed name's folder that may not be listed.
+    auto saveAs = [&](const std::string& proposed) {
+      return [&, proposed] { host->SaveFileName(Owner::Frame, FileKind::Project, ProjectFileFilters(), proposed); };
+    };
+    QCOMPARE(FolderOf(saveAs("/proc/old.cvj"), ""), projectFolder);
+
+    // The next run: a new host reads the folders back from the settings file.
     host = std::make_unique<QtHost>();
     host->SetOwners([&](Owner) { return &frame; });
-    QCOMPARE(FolderOf(openRom, ""), QFileInfo(projects.path()).absoluteFilePath());
+    QCOMPARE(FolderOf(openRom, ""), romFolder);
     QVERIFY(QFile::exists(m_settings.path() + "/first/corvedit/corvedit.ini"));
 
     // A proposed name with a folder opens there; one without opens in the folder kept.
-    auto saveAs = [&](const std::string& proposed) {
-      return [&, proposed] { host->SaveFileName(Owner::Frame, ProjectFileFilters(), proposed); };
-    };
-    QCOMPARE(FolderOf(saveAs((roms.path() + "/old.cvj").toStdString()), ""), QFileInfo(roms.path()).absoluteFilePath());
-    QCOMPARE(FolderOf(saveAs("old.cvj"), ""), QFileInfo(projects.path()).absoluteFilePath());
+    QCOMPARE(FolderOf(saveAs((roms.path() + "/old.cvj").toStdString()), ""), romFolder);
+    QCOMPARE(FolderOf(saveAs("old.cvj"), ""), projectFolder);
 
     // A folder that went away gives the home folder again.
     projects.remove();
-    QCOMPARE(FolderOf(openRom, ""), QDir::homePath());
+    QCOMPARE(FolderOf(saveProject, ""), QDir::homePath());
   }
 };
 

@@ -211,6 +211,7 @@ class UndoTest : public corvedit::testing::FrameFixture {
     QVERIFY(redo->isEnabled());
 
     // Closing the project empties the history; so does a new one.
+    m_host->answers = {Answer::No};
     MenuItem("&File", "&Close")->trigger();
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
     QVERIFY(!CanUndo(m_app->rom.History) && !CanRedo(m_app->rom.History));

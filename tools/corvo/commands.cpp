@@ -48,12 +48,13 @@ class CommandLineHost final : public Host {
     std::fprintf(stderr, "corvo: %s: warning: %s yes\n", m_file.c_str(), text.c_str());
     return Answer::Yes;
   }
-  std::optional<std::string> OpenFileName(Owner, const std::vector<FileFilter>&, const std::string&) override {
+  std::optional<std::string> OpenFileName(Owner, FileKind, const std::vector<FileFilter>&, const std::string&) override {
     return std::nullopt;
   }
-  std::optional<std::string> SaveFileName(Owner, const std::vector<FileFilter>&, const std::string&) override {
+  std::optional<std::string> SaveFileName(Owner, FileKind, const std::vector<FileFilter>&, const std::string&) override {
     return std::nullopt;
   }
+  void FileUsed(FileKind, const std::string&) override {}
   std::optional<uint32_t> AskHexValue(Owner, const std::string&, int) override { return std::nullopt; }
   void Beep() override {}
 
@@ -95,10 +96,10 @@ bool ParseHexArgument(const std::string& text, size_t maxDigits, uint32_t* value
   return !text.empty() && text.size() <= maxDigits && ParseHex(text.c_str(), value) == 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}
+bool SameFile(const std::string& a, const std::string& b) { return SameFileTarget(a, b); }
+
+// "cannot write the file" and the system's reason.
+std::string CannotWrite(const std::string& reason) { return "cannot write the file: " + reason; }
 
 bool WriteOut(std::string_view text) {
   return WriteAll(stdout, text);
@@ -229,11 +230,11 @@ int RunDis(const DisOptions& options) {
   if (toFile) {
     const DumpFileResult result = DumpCode(rom, options.output, request, lineEnd);
     if (result.status == DumpStatus::CantCreate) {
-      Error(options.output, "cannot create the file");
+      Error(options.output, "cannot create the file: " + result.reason);
       return kExitError;
     }
     if (result.status == DumpStatus::CantWrite) {
-      Error(options.output, "cannot write the file; it was removed");
+      Error(options.output, CannotWrite(result.reason) + " (a file that was there is unchanged)");
       return kExitError;
     }
     dump = result.dump;
@@ -371,15 +372,18 @@ int RunAnalyze(const AnalyzeOptions& options) {
   const WidthAnalysis analysis = AnalyzeWidths(rom);
   const int added = AddWidthNotes(analysis);
 
-  if (!WriteFileAtomically(options.output, [&romPath](std::FILE* file) { return WriteProjectFile(file, romPath); })) {
-    Error(options.output, "cannot write the file");
+  const WriteResult project =
+      WriteFileSafely(options.output, [&romPath](std::FILE* file) { return WriteProjectFile(file, romPath); });
+  if (!project) {
+    Error(options.output, CannotWrite(project.reason));
     return kExitError;
   }
   if (!options.report.empty()) {
-    const std::string report = WidthReport(analysis);
-    const auto write = [&report](std::FILE* file) { return WriteAll(file, report); };
-    if (!WriteFileAtomically(options.report, write)) {
-      Error(options.report, "cannot write the file");
+    const std::string text = WidthReport(analysis);
+    const auto write = [&text](std::FILE* file) { return WriteAll(file, text); };
+    const WriteResult report = WriteFileSafely(options.report, write, OutputKind::Text);
+    if (!report) {
+      Error(options.report, CannotWrite(report.reason));
       return kExitError;
     }
   }

@@ -1,143 +1,16 @@
 // corvo: the command line of corvedit, for scripts and makefiles. Every subcommand runs the
-// editor's own operations (commands.cpp); this file only reads the command line.
-#include <CLI/CLI.hpp>
-
+// editor's own operations (commands.cpp); command_line.cpp reads the command line.
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "commands.h"
-
-#ifndef CORVO_VERSION
-#define CORVO_VERSION "unknown"
-#endif
-
-namespace {
-
-using namespace corvo_cli;
-
-// "corvo: MESSAGE" and where the help of the command at hand is, on standard error.
-void UsageError(const CLI::App& app, const std::string& message) {
-  std::string command = "corvo";
-  if (!app.get_subcommands().empty()) command += " " + app.get_subcommands().front()->get_name();
-  std::fprintf(stderr, "corvo: %s\nTry '%s --help' for more information.\n", message.c_str(), command.c_str());
-}
-
-}  // namespace
+#include "command_line.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Reads SNES ROM images and corvedit projects: the header, listings, searches, "
-               "one assembled line, a project's labels, the register widths of the code. Never "
-               "writes to a ROM; only analyze writes a project file, and never the one it reads.",
-               "corvo"};
-  app.set_version_flag("--version", "corvo " CORVO_VERSION);
-  app.require_subcommand(1, 1);
-  app.footer("Addresses and offsets are hexadecimal (no $ or 0x); counts are decimal.\n"
-             "Exit status: 0 success, 1 no match (find), 2 usage error or a file that cannot be read or written.");
-
-  InfoOptions info;
-  CLI::App* infoCommand = app.add_subcommand("info", "Shows the ROM's internal header, as ROM Info does.");
-  infoCommand->add_option("ROM", info.rom, "the ROM file (.smc, .fig, .swc)")->required()->option_text(" ");
-  infoCommand->add_flag("--json", info.json, "a JSON object instead of key: value lines");
-
-  DisOptions dis;
-  CLI::App* disCommand = app.add_subcommand("dis", "Writes listing lines, as the code dump does.");
-  disCommand->add_option("ROM", dis.rom, "the ROM file")->required()->option_text(" ");
-  disCommand->add_option("-p,--project", dis.project, "a project file whose labels and width notes apply")
-      ->option_text("FILE.cvj");
-  CLI::Option* start =
-      disCommand->add_option("-s,--start", dis.start, "SNES address of the first line (default: the reset vector)")
-          ->option_text("ADDR");
-  CLI::Option* offset = disCommand->add_option("--offset", dis.offset, "file offset of the first line instead")
-                            ->option_text("OFFSET");
-  start->excludes(offset);
-  disCommand->add_option("-n,--lines", dis.lines, "number of lines (default 20)")->option_text("N");
-  disCommand->add_flag("-f,--follow", dis.follow, "follow calls, jumps and returns (Follow Jumps)");
-  disCommand->add_option("-o,--output", dis.output, "write the lines to FILE, ended by CR LF, instead of standard output")
-      ->option_text("FILE");
-  CLI::Option* crlf = disCommand->add_flag_callback("--crlf", [&dis] { dis.lineEnd = LineEnd::Crlf; },
-                                                    "end lines with CR LF (the default with -o)");
-  CLI::Option* lf = disCommand->add_flag_callback("--lf", [&dis] { dis.lineEnd = LineEnd::Lf; }, "end lines with LF (the default on standard output)");
-  crlf->excludes(lf);
-  // Without this the help would list the exclusion beside each name.
-  crlf->option_text(" ");
-  lf->option_text(" ");
-
-  FindOptions find;
-  CLI::App* findCommand = app.add_subcommand("find", "Searches the ROM image for bytes, text or an instruction, as Find does.");
-  findCommand->add_option("ROM", find.rom, "the ROM file")->required()->option_text(" ");
-  CLI::Option_group* pattern = findCommand->add_option_group("pattern", "what to look for (exactly one)");
-  pattern->add_option_function<std::string>(
-             "--hex", [&find](const std::string& text) { find.kind = PatternKind::Hex, find.pattern = text; },
-             "hex digit pairs, e.g. A912")
-      ->option_text("HEX");
-  pattern->add_option_function<std::string>(
-             "--text", [&find](const std::string& text) { find.kind = PatternKind::Text, find.pattern = text; },
-             "characters, case kept")
-      ->option_text("TEXT");
-  pattern->add_option_function<std::string>(
-             "--asm", [&find](const std::string& text) { find.kind = PatternKind::Asm, find.pattern = text; },
-             "one instruction, e.g. \"LDA #$12\"")
-      ->option_text("LINE");
-  pattern->require_option(1);
-  findCommand->add_flag("-a,--all", find.all, "every match, not only the first");
-  findCommand->add_option("--from", find.from, "file offset to start at (default: the first, or with --up the last)")
-      ->option_text("OFFSET");
-  findCommand->add_flag("-u,--up", find.up, "search towards lower offsets");
-
-  AsmOptions assemble;
-  CLI::App* asmCommand = app.add_subcommand("asm", "Assembles one instruction line and prints its bytes in hex.");
-  asmCommand->add_option("-p,--project", assemble.project, "a project file whose labels the operand may name")
-      ->option_text("FILE.cvj");
-  asmCommand->add_option("--at", assemble.at, "SNES address of the line: a branch may then name its target, "
-                                              "as the listing shows it (BNE $8148)")
-      ->option_text("ADDR");
-  asmCommand->add_option("LINE", assemble.line, "the instruction, e.g. \"LDA #$1234\"")->required()->option_text(" ");
-
-  LabelsOptions labels;
-  CLI::App* labelsCommand =
-      app.add_subcommand("labels", "Lists a project's labels (kind name value) and width notes (note offset a x).");
-  labelsCommand->add_option("PROJECT", labels.project, "the project file (.cvj)")->required()->option_text(" ");
-
-  AnalyzeOptions analyze;
-  CLI::App* analyzeCommand = app.add_subcommand(
-      "analyze", "Traces the code from the vectors and long labels, as Analyze Widths does, and writes a "
-                 "project with the width notes the listing needs.");
-  analyzeCommand->add_option("ROM", analyze.rom, "the ROM file")->required()->option_text(" ");
-  analyzeCommand->add_option("-p,--project", analyze.project, "a project file whose labels and width notes apply")
-      ->option_text("IN.cvj");
-  analyzeCommand->add_option("-o,--output", analyze.output, "the project file to write: the ROM's path, the labels "
-                                                             "and notes read and the notes added")
-      ->required()
-      ->option_text("OUT.cvj");
-  analyzeCommand->add_option("--report", analyze.report, "also write each reached instruction's file offset, address "
-                                                         "and widths to FILE, tab-separated")
-      ->option_text("FILE");
-
-  // A first word that is neither an option nor a subcommand would otherwise be reported as
-  // a missing subcommand.
-  if (argc > 1 && argv[1][0] != '-') {
-    const std::string word = argv[1];
-    const std::function<bool(const CLI::App*)> named = [&word](const CLI::App* sub) { return sub->get_name() == word; };
-    if (std::as_const(app).get_subcommands(named).empty()) {
-      UsageError(app, "'" + word + "' is not a subcommand");
-      return kExitError;
-    }
-  }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // Help and the version go to standard output with 0; every other parse error is a usage error.
-    if (error.get_exit_code() == 0) return app.exit(error);
-    UsageError(app, error.what());
-    return kExitError;
-  }
-
-  if (infoCommand->parsed()) return RunInfo(info);
-  if (disCommand->parsed()) return RunDis(dis);
-  if (findCommand->parsed()) return RunFind(find);
-  if (asmCommand->parsed()) return RunAsm(assemble);
-  if (analyzeCommand->parsed()) return RunAnalyze(analyze);
-  return RunLabels(labels);
+  corvo_cli::CommandLine line;
+  const corvo_cli::ParseOutcome outcome = corvo_cli::ParseCommandLine({argv + 1, argv + argc}, &line);
+  std::fputs(outcome.out.c_str(), stdout);
+  std::fputs(outcome.err.c_str(), stderr);
+  if (!outcome.run) return outcome.exitCode;
+  return corvo_cli::RunCommandLine(line);
 }
