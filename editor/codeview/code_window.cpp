@@ -329,7 +329,7 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
     // One character per cell; a tab moves on to the next tab stop.
     const char* text = view.LineTable[i].text;
-    const size_t length = strnlen(text, sizeof view.LineTable[i].text);
+    const size_t length = view.LineTable[i].length;
     const int y = kCodeLineHeight * i + m_ascent;
     int x = 0;
     for (size_t k = 0; k < length; ++k) {
