@@ -6,6 +6,7 @@
 
 void RegisterListingBenchmarks(bench::Ratios& ratios);
 void RegisterLabelBenchmarks(bench::Ratios& ratios);
+void RegisterLabelUndoBenchmarks(bench::Ratios& ratios);
 void RegisterRomFileBenchmarks(bench::Ratios& ratios);
 void RegisterWidthAnalysisBenchmarks(bench::Ratios& ratios);
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   bench::Ratios ratios;
   RegisterListingBenchmarks(ratios);
   RegisterLabelBenchmarks(ratios);
+  RegisterLabelUndoBenchmarks(ratios);
   RegisterRomFileBenchmarks(ratios);
   RegisterWidthAnalysisBenchmarks(ratios);
   return bench::RunWithRatios(argc, argv, ratios);

@@ -18,11 +18,11 @@
 #include "codeview/code_geometry.h"
 #include "codeview/code_nav.h"
 #include "codeview/code_window.h"
-#include "common/host.h"
 #include "corvo.h"
 #include "dataview/data_geometry.h"
 #include "dataview/data_nav.h"
 #include "dataview/data_window.h"
+#include "fake_host.h"
 #include "model/app_state.h"
 #include "widgets/command_actions.h"
 
@@ -30,24 +30,6 @@ namespace {
 
 constexpr int kLines = 50;
 constexpr uint32_t kImageSize = 1u << 20;
-
-class NoHost : public corvedit::Host {
- public:
-  corvedit::Answer Message(corvedit::Owner, const std::string&, const std::string&, corvedit::Buttons,
-                           corvedit::Icon) override {
-    return corvedit::Answer::Ok;
-  }
-  std::optional<std::string> OpenFileName(corvedit::Owner, const std::vector<corvedit::FileFilter>&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(corvedit::Owner, const std::vector<corvedit::FileFilter>&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<uint32_t> AskHexValue(corvedit::Owner, const std::string&, int) override { return std::nullopt; }
-  void Beep() override {}
-};
 
 // The frame's actions, which the Code view enables and checks: real actions nobody shows.
 class Actions : public corvedit::CommandActions {
@@ -66,7 +48,7 @@ class Actions : public corvedit::CommandActions {
 // addresses and operands, as a real project has them.
 struct Project {
   corvedit::AppState app;
-  NoHost host;
+  corvedit::testing::FakeHost host;  // answers nothing: the steps ask nothing
   Actions actions;
 
   Project() {
