@@ -1,7 +1,7 @@
 // Undo of label and note changes with full tables: one label change recorded as a step, and
 // one step undone or made again, with the tables of an older project at its limits (500
 // labels a table, names of up to 12 characters, 50,000 notes) and with tables of today's size
-// (60,000 labels, 1,000,000 notes). Items are steps.
+// (60,256 labels, 999,999 notes). Items are steps.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,8 +25,9 @@ struct Tables {
   int longest;  // characters of the longest names
 };
 
-constexpr Tables kOldLimits{500, 500, 500, 50000, 12};
-constexpr Tables kRealSize{256, 30000, 30000, 1000000, 40};
+// One place is left in the long table and the notes, for the steps that add one.
+constexpr Tables kOldLimits{500, 500, 499, 49999, 12};
+constexpr Tables kRealSize{256, 30000, 30000, 999999, 40};
 
 // Names like those of an assembler's symbol file, of 8 to `longest` characters in turn.
 std::string SymbolName(const char* word, int serial, int longest) {
@@ -115,7 +116,7 @@ void UndoRedoStep(benchmark::State& state) {
 void RegisterLabelUndoBenchmarks(bench::Ratios& ratios) {
   const bool realSize = CORVO_MAX_LABELS >= kRealSize.absolute && CORVO_MAX_NOTES >= kRealSize.notes;
   for (int size = 0; size <= (realSize ? 1 : 0); ++size) {
-    const std::string tables = size ? "60,000 labels, 1,000,000 notes" : "1,500 labels, 50,000 notes";
+    const std::string tables = size ? "60,256 labels, 999,999 notes" : "1,499 labels, 49,999 notes";
     const std::string record = "labelUndo/record a revalued label, " + tables;
     benchmark::RegisterBenchmark(record.c_str(), RecordStep)->Args({size, 0});
     const char* kinds[] = {"an added label", "a destroyed label", "an added note"};
