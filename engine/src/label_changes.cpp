@@ -181,14 +181,12 @@ CORVO_API int RedoLabelChanges(const CorvoLabelChanges* changes) { return Move(c
 CORVO_API std::size_t LabelChangesSize(const CorvoLabelChanges* changes) {
   if (changes == nullptr) return 0;
   std::size_t size = sizeof *changes + changes->entries.capacity() * sizeof(EntryChange);
-  for (const EntryChange& change : changes->entries) {
-    // Names too long for the strings' own room live apart.
-    if (change.before.name.size() >= sizeof(std::string)) size += change.before.name.capacity();
-    if (change.after.name.size() >= sizeof(std::string)) size += change.after.name.capacity();
-  }
+  // Names are counted whole, as if none fitted inside its string.
+  for (const EntryChange& change : changes->entries) size += change.before.name.size() + change.after.name.size();
   for (const CorvoLabelChanges::Whole& whole : changes->wholes) {
     for (const auto& side : whole.labels)
-      for (const auto& table : side) size += table.size() * (sizeof(Label) + 16);
+      for (const auto& table : side)
+        for (const Label& label : table) size += sizeof(Label) + label.name.size();
     for (const auto& side : whole.notes) size += side.size() * sizeof(Note);
   }
   return size;
