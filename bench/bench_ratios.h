@@ -46,4 +46,8 @@ class Ratios {
   std::vector<Ratio> ratios_;
 };
 
+// Runs the benchmarks the command line selects with Google Benchmark's reporter, then prints
+// `ratios`; the program's exit status.
+int RunWithRatios(int argc, char** argv, const Ratios& ratios);
+
 }  // namespace bench

@@ -118,7 +118,7 @@ ShownWidths RefreshCodeLines(CodeView& view, const Rom& rom) {
     // The widths in force here: a width note at the offset, else those tracked so far.
     line.aflag = static_cast<int8_t>(GetAstatus(p) != 0);
     line.xflag = static_cast<int8_t>(GetXstatus(p) != 0);
-    Disassemble(image, size, &p, 1, line.text);
+    line.length = static_cast<uint16_t>(DisassembleLine(image, size, &p, 1, line.text));
   }
 
   set_aflag(a);

@@ -17,6 +17,7 @@
 #include "codeview/hand_cursor.h"
 #include "codeview/line_editor_rules.h"
 #include "codeview/line_editor_widget.h"
+#include "common/cp1252.h"
 #include "common/host.h"
 #include "model/command_table.h"
 #include "widgets/command_actions.h"
@@ -35,7 +36,13 @@ const QColor kBackground(255, 255, 255);
 }  // namespace
 
 CodeWindow::CodeWindow(CodeView& code, Rom& rom, Host& host, CommandActions& actions, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_code(code), m_rom(rom), m_host(host) {
+    : QWidget(owner, Qt::Window),
+      m_code(code),
+      m_rom(rom),
+      m_host(host),
+      m_font(ListingFont()),
+      m_ascent(QFontMetrics(m_font).ascent()),
+      m_glyphs(m_font) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Code"));
   setMouseTracking(true);
@@ -324,19 +331,16 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRect(area);
   painter.fillRect(area, kBackground);
-  const QFont font = ListingFont();
-  painter.setFont(font);
-  const int ascent = QFontMetrics(font).ascent();
+  painter.setFont(m_font);
 
   const CodeView& view = m_code;
   const int first = area.top() / kCodeLineHeight;
   const int last = area.bottom() / kCodeLineHeight;
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
-    painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
     // One character per cell; a tab moves on to the next tab stop.
     const char* text = view.LineTable[i].text;
-    const size_t length = strnlen(text, sizeof view.LineTable[i].text);
-    const int y = kCodeLineHeight * i + ascent;
+    const size_t length = view.LineTable[i].length;
+    const int y = kCodeLineHeight * i + m_ascent;
     int x = 0;
     for (size_t k = 0; k < length; ++k) {
       const auto c = static_cast<unsigned char>(text[k]);
@@ -344,10 +348,16 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
         x = (x / kCodeTabWidth + 1) * kCodeTabWidth;
         continue;
       }
-      // The listing's text is Windows-1252, as the label names typed into it.
-      if (c != ' ') painter.drawText(x, y, FromWindows1252(std::string(1, static_cast<char>(c))));
+      // The listing's text is Windows-1252, as the label names typed into it; the five codes
+      // the code page leaves undefined show as the replacement character.
+      if (c != ' ') {
+        const char32_t unicode = Windows1252ToUnicode(c);
+        m_glyphs.Add(unicode ? static_cast<char16_t>(unicode) : u'\uFFFD', x, y);
+      }
       x += kCodeCharWidth;
     }
+    painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
+    m_glyphs.Draw(painter);
   }
 }
 

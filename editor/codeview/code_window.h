@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "codeview/code_nav.h"
 #include "model/commands.h"
+#include "widgets/listing_glyphs.h"
 #include "widgets/scroll_input.h"
 
 class QAction;
@@ -99,6 +101,9 @@ class CodeWindow : public QWidget {
   CodeView& m_code;
   Rom& m_rom;
   Host& m_host;
+  QFont m_font;  // the listing font
+  int m_ascent;  // its baseline below the top of a line
+  ListingGlyphs m_glyphs;
   QScrollBar* m_scrollBar;
   LineEditor* m_editor;
   QCursor m_handCursor;

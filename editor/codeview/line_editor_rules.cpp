@@ -75,7 +75,7 @@ std::string LineField(std::string_view line, int column) {
 std::string SelectedField(const CodeView& view) {
   if (view.SelectedLine < 0 || view.SelectedLine >= kMaxCodeLines) return {};
   const CodeLine& line = view.LineTable[view.SelectedLine];
-  return LineField(std::string_view(line.text, strnlen(line.text, sizeof line.text)), view.EditColumn);
+  return LineField(std::string_view(line.text, line.length), view.EditColumn);
 }
 
 bool SelectedLineEditable(const CodeView& view, const Rom& rom) { return SelectedOffset(view, rom) >= 0; }

@@ -64,7 +64,12 @@ int ControlCodeFor(int key) {
 }  // namespace
 
 DataWindow::DataWindow(DataView& view, Rom& rom, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_view(view), m_rom(rom) {
+    : QWidget(owner, Qt::Window),
+      m_view(view),
+      m_rom(rom),
+      m_font(ListingFont()),
+      m_ascent(QFontMetrics(m_font).ascent()),
+      m_glyphs(m_font) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Data"));
   // The view takes the keyboard when clicked or activated; Tab is typed, not used to move
@@ -214,23 +219,22 @@ void DataWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRect(area);
   painter.fillRect(area, kBackground);
-  const QFont font = ListingFont();
-  painter.setFont(font);
+  painter.setFont(m_font);
   painter.setPen(kTextColour);
-  const int ascent = QFontMetrics(font).ascent();
 
   // Only the rows inside the paint rectangle, one character per 8-pixel cell.
   const int first = area.top() / kDataRowHeight;
   const int last = area.bottom() / kDataRowHeight;
   for (int row = first; row <= last; ++row) {
     const DataRowText text = DataRow(m_view, m_rom, row);
-    const int y = kDataRowHeight * row + ascent;
+    const int y = kDataRowHeight * row + m_ascent;
     for (int i = 0; i < kDataRowChars; ++i) {
       // Cells beside the area are drawn too: a glyph's edge may reach into it.
       const int x = kDataCharWidth * i;
       if (text[i] == u' ' || x + 2 * kDataCharWidth <= area.left() || x - kDataCharWidth > area.right()) continue;
-      painter.drawText(x, y, QString(QChar(text[i])));
+      m_glyphs.Add(text[i], x, y);
     }
+    m_glyphs.Draw(painter);
   }
 
   const std::optional<CaretPoint> at = PlaceDataCaret(m_view);

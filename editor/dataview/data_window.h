@@ -6,11 +6,13 @@
 // (closing deletes it). The view state and the image must outlive it.
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
 
 #include "dataview/data_nav.h"
+#include "widgets/listing_glyphs.h"
 #include "widgets/scroll_input.h"
 
 class QScrollBar;
@@ -63,6 +65,9 @@ class DataWindow : public QWidget {
 
   DataView& m_view;
   Rom& m_rom;
+  QFont m_font;  // the listing font
+  int m_ascent;  // its baseline below the top of a row
+  ListingGlyphs m_glyphs;
   QScrollBar* m_scrollBar;
   WheelNotches m_wheel;
   int m_thumb = 0;     // the scroll-bar position the rows were last shown with

@@ -37,7 +37,8 @@ DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink&
     }
 
     char line[CORVO_MAX_LINE];
-    Disassemble(image, size, &position, 1, line);  // position is now the return offset of a call
+    // position is now the return offset of a call
+    const int length = DisassembleLine(image, size, &position, 1, line);
 
     if (request.follow && row) {
       switch (row->kind) {
@@ -63,7 +64,7 @@ DumpResult DumpLines(const Rom& rom, const DumpRequest& request, const DumpSink&
       }
     }
 
-    text.assign(line);
+    text.assign(line, static_cast<size_t>(length));
     text.append(lineEnd);
     if (!sink(text)) {
       result.sinkFailed = true;

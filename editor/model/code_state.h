@@ -16,6 +16,7 @@ inline constexpr int kMaxCodeLines = 50;
 struct CodeLine {
   int32_t offset = 0;
   char text[CORVO_MAX_LINE] = {};
+  uint16_t length = 0;  // characters of `text` before its zero, as the engine wrote them
   // The register widths the line was decoded with (1 = 8 bits, 0 = 16 bits): those the REP
   // and SEP above it in the listing left, or the width note at its offset. A follow from the
   // line decodes its target with them.

@@ -1,7 +1,6 @@
 #include "model/edit_history.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "corvo.h"
@@ -16,7 +15,9 @@ void Notify(const EditHistory& history) {
   if (history.changed) history.changed();
 }
 
-size_t StepBytes(const HistoryStep& step) { return step.before.size() + step.after.size(); }
+size_t StepBytes(const HistoryStep& step) {
+  return step.before.size() + step.after.size() + LabelChangesSize(step.changes.get());
+}
 
 bool IsImageStep(const HistoryStep& step) { return step.kind == StepKind::Image; }
 
@@ -52,46 +53,6 @@ void Push(EditHistory& history, HistoryStep step, bool typing) {
   Notify(history);
 }
 
-// The label tables and the width notes as the engine writes them into a project file. The
-// engine's own writer and reader are the one exact copy of its tables, so a step goes
-// through them, by way of a temporary file.
-std::optional<Bytes> SaveLabelBlock() {
-  std::FILE* file = std::tmpfile();
-  if (!file) return std::nullopt;
-  std::optional<Bytes> block;
-  if (SaveLabel(file) == 0 && std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      Bytes bytes(static_cast<size_t>(size));
-      if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) block = std::move(bytes);
-    }
-  }
-  std::fclose(file);
-  return block;
-}
-
-bool LoadLabelBlock(const Bytes& block) {
-  std::FILE* file = std::tmpfile();
-  if (!file) return false;
-  const bool loaded = std::fwrite(block.data(), 1, block.size(), file) == block.size() &&
-                      std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0 && LoadLabel(file) == 0;
-  std::fclose(file);
-  return loaded;
-}
-
-// Replaces the stretch `from` at `offset` of the current label block with `to`. False, with
-// nothing changed, when the block does not hold `from` there.
-bool PatchLabelBlock(uint32_t offset, const Bytes& from, const Bytes& to) {
-  std::optional<Bytes> block = SaveLabelBlock();
-  if (!block || block->size() < from.size() || offset > block->size() - from.size() ||
-      !std::equal(from.begin(), from.end(), block->begin() + offset))
-    return false;
-  Bytes patched(block->begin(), block->begin() + offset);
-  patched.insert(patched.end(), to.begin(), to.end());
-  patched.insert(patched.end(), block->begin() + offset + static_cast<std::ptrdiff_t>(from.size()), block->end());
-  return LoadLabelBlock(patched);
-}
-
 bool PatchImage(Rom& rom, uint32_t offset, const Bytes& from, const Bytes& to) {
   const uint64_t size = ImageSize(rom);
   if (from.size() != to.size() || offset > size || to.size() > size - offset) return false;
@@ -107,18 +68,26 @@ bool Apply(Rom& rom, const HistoryStep& step, bool undo) {
     case StepKind::Image:
       return PatchImage(rom, step.offset, from, to);
     case StepKind::Labels:
-      return PatchLabelBlock(step.offset, from, to);
     case StepKind::Note:
-      // A note that was new goes again; the list closes up behind it, and it was the last.
-      if (undo && !step.noteBefore)
-        KillFlag(step.offset);
-      else if (undo)
-        AddFlagChange(step.offset, step.aBefore, step.xBefore);
-      else
-        AddFlagChange(step.offset, step.aAfter, step.xAfter);
-      return true;
+      return (undo ? UndoLabelChanges(step.changes.get()) : RedoLabelChanges(step.changes.get())) == 0;
   }
   return false;
+}
+
+// Runs `change` while the engine records the entries it changes; those make one step.
+void RecordChanges(EditHistory& history, const std::function<void()>& change, StepKind kind, uint32_t offset) {
+  RecordLabelChanges();
+  change();
+  std::shared_ptr<CorvoLabelChanges> changes(TakeLabelChanges(), FreeLabelChanges);
+  if (!changes) {
+    history.typingOpen = false;
+    return;
+  }
+  HistoryStep step;
+  step.kind = kind;
+  step.offset = offset;
+  step.changes = std::move(changes);
+  Push(history, std::move(step), false);
 }
 
 std::optional<RestoredChange> Move(Rom& rom, bool undo) {
@@ -197,61 +166,13 @@ void RecordImageChange(EditHistory& history, uint32_t offset, const uint8_t* bef
 }
 
 void ChangeLabels(EditHistory& history, const std::function<void()>& change) {
-  const std::optional<Bytes> before = SaveLabelBlock();
-  change();
-  const std::optional<Bytes> after = before ? SaveLabelBlock() : std::nullopt;
-  if (!after) {
-    // The change was made but cannot be recorded: it is a change all the same.
-    ClearHistory(history);
-    history.labelsBase = history.nextSerial++;
-    Notify(history);
-    return;
-  }
-  if (*before == *after) {
-    history.typingOpen = false;
-    return;
-  }
-  // One label added, revalued or removed changes the counts at the block's start and one
-  // entry, so the step keeps only the stretch from the first to the last differing byte.
-  const size_t shorter = std::min(before->size(), after->size());
-  size_t head = 0;
-  while (head < shorter && (*before)[head] == (*after)[head]) ++head;
-  size_t tail = 0;
-  while (tail < shorter - head && (*before)[before->size() - 1 - tail] == (*after)[after->size() - 1 - tail]) ++tail;
-
-  const auto from = static_cast<std::ptrdiff_t>(head);
-  const auto cut = static_cast<std::ptrdiff_t>(tail);
-  HistoryStep step;
-  step.kind = StepKind::Labels;
-  step.offset = static_cast<uint32_t>(head);
-  step.before.assign(before->begin() + from, before->end() - cut);
-  step.after.assign(after->begin() + from, after->end() - cut);
-  Push(history, std::move(step), false);
+  RecordChanges(history, change, StepKind::Labels, 0);
 }
 
 void AddWidthNote(EditHistory& history, uint32_t key, int a, int x) {
-  const int count = get_FlagCount();
-  const int aBefore = GetAstatus(key);
-  const int xBefore = GetXstatus(key);
-  AddFlagChange(key, a, x);
-  const bool added = get_FlagCount() > count;
-  const int aAfter = GetAstatus(key);
-  const int xAfter = GetXstatus(key);
-  // Without a new note and with the same widths read back, nothing changed: the note held
-  // these widths already, or the list was full and a new key found no room.
-  if (!added && aAfter == aBefore && xAfter == xBefore) {
-    history.typingOpen = false;
-    return;
-  }
-  HistoryStep step;
-  step.kind = StepKind::Note;
-  step.offset = key;
-  step.noteBefore = !added;
-  step.aBefore = aBefore;
-  step.xBefore = xBefore;
-  step.aAfter = aAfter;
-  step.xAfter = xAfter;
-  Push(history, std::move(step), false);
+  // A note that holds these widths already, or a new key when the list is full, changes
+  // nothing and records nothing.
+  RecordChanges(history, [&] { AddFlagChange(key, a, x); }, StepKind::Note, key);
 }
 
 bool ImageChanged(const EditHistory& history) { return PartState(history, true) != history.imageSaved; }

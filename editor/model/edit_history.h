@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct CorvoLabelChanges;
 
 namespace corvedit {
 
@@ -31,19 +34,14 @@ enum class StepKind {
 
 struct HistoryStep {
   StepKind kind = StepKind::Image;
-  // Image: the file offset of the bytes. Labels: where the changed stretch starts in the
-  // label block (the tables and notes as a project file keeps them). Note: the note's key.
+  // Image: the file offset of the bytes. Note: the note's key.
   uint32_t offset = 0;
-  // Image and Labels: the stretch before and after the change (their lengths may differ for
-  // Labels: a label added or removed makes the block longer or shorter).
+  // Image: the bytes before and after the change.
   std::vector<uint8_t> before;
   std::vector<uint8_t> after;
-  // Note: whether the key had a note before, and its widths before and after.
-  bool noteBefore = false;
-  int aBefore = 0;
-  int xBefore = 0;
-  int aAfter = 0;
-  int xAfter = 0;
+  // Labels and Note: the entries of the tables and notes that the change changed, as the
+  // engine recorded them.
+  std::shared_ptr<CorvoLabelChanges> changes;
   // Names the state the step leads to: the same step undone and made again leads to the
   // same state, so a state that was saved is recognised when Undo or Redo returns to it.
   uint64_t serial = 0;
@@ -104,9 +102,8 @@ void RecordImageChange(EditHistory& history, uint32_t offset, const uint8_t* bef
                        size_t count, WriteMode mode);
 
 // Runs `change`, which adds, revalues or removes labels (or adds width notes) through the
-// engine, and records what it did as one step; a change that left the tables as they were (a refused name) records
-// nothing. When the tables cannot be copied (no room for a temporary file) the change still
-// happens but the history is emptied, since its steps would no longer fit the tables.
+// engine, and records the entries it changed as one step; a change that changed no entry (a
+// refused name) records nothing.
 void ChangeLabels(EditHistory& history, const std::function<void()>& change);
 
 // The engine's AddFlagChange(key, a, x), recorded as one step when it changed the notes.

@@ -5,6 +5,7 @@
 // called from one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -142,6 +143,10 @@ CORVO_API void ClearLabelsAndNotes();
 // offset at or past the end gives an empty line and does not advance.
 CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
                            char* out);
+// Disassemble, returning the length of the line it wrote (the characters before its zero),
+// so that callers need not measure it.
+CORVO_API int DisassembleLine(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
+                              char* out);
 
 // ---- Assembler ----
 
@@ -181,6 +186,27 @@ CORVO_API int resolve_address(const char* operand, unsigned char* out, char* pre
 // replaced the tables and notes, else -1 with the tables and notes unchanged.
 CORVO_API int SaveLabel(std::FILE* file);
 CORVO_API int LoadLabel(std::FILE* file);
+
+// ---- Undo of label and note changes ----
+
+// What label and note operations changed, entry by entry, so that the change can be taken
+// back and made again exactly without copying the tables.
+struct CorvoLabelChanges;
+
+// Starts recording the entries that AddDPLabel, AddABLabel, AddLGLabel, ModifyLabel,
+// KillLabel, AddFlagChange, KillFlag, LoadLabel and ClearLabelsAndNotes change.
+CORVO_API void RecordLabelChanges();
+// Ends the recording: what changed since RecordLabelChanges, or nullptr when nothing did.
+// The caller releases it with FreeLabelChanges.
+CORVO_API CorvoLabelChanges* TakeLabelChanges();
+// Puts the tables and notes back as they were before the changes (undo) or after them
+// (redo). 0, or -1 with nothing changed when they are not as the changes left them (undo)
+// or found them (redo).
+CORVO_API int UndoLabelChanges(const CorvoLabelChanges* changes);
+CORVO_API int RedoLabelChanges(const CorvoLabelChanges* changes);
+// Bytes of memory the changes hold.
+CORVO_API std::size_t LabelChangesSize(const CorvoLabelChanges* changes);
+CORVO_API void FreeLabelChanges(CorvoLabelChanges* changes);
 
 // ---- Fatal errors ----
 

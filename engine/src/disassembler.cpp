@@ -81,10 +81,15 @@ using namespace corvo;
 
 CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
                            char* out) {
+  DisassembleLine(image, size, offset, track, out);
+}
+
+CORVO_API int DisassembleLine(const unsigned char* image, uint32_t size, uint32_t* offset, int track,
+                              char* out) {
   const uint32_t at = *offset;
   if (at >= size) {
     out[0] = '\0';
-    return;
+    return 0;
   }
   const uint32_t available = size - at;
   uint8_t b[4] = {};
@@ -113,7 +118,7 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
     std::memcpy(p + 3, row.mnemonic, 3);
     std::memcpy(p + 6, " ?", 3);
     *offset = size;
-    return;
+    return static_cast<int>(p + 8 - out);
   }
 
   if (track == 1) corvo_width_step(b[0], b[1], &aflag, &xflag);
@@ -133,4 +138,5 @@ CORVO_API void Disassemble(const unsigned char* image, uint32_t size, uint32_t* 
   else
     std::memcpy(p, parts.tail, 6);
   *offset = at + static_cast<uint32_t>(length);
+  return static_cast<int>(p + parts.tailLength - out);
 }

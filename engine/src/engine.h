@@ -80,4 +80,47 @@ std::vector<Label> Labels(LabelKind kind);
 // cut to the table's width. Does not check names for duplicates.
 void ReplaceLabels(const std::vector<Label> (&tables)[3]);
 
+// ---- Entries one at a time, for undo (label_changes.cpp) ----
+//
+// While a recording runs, every operation that changes the tables or the notes reports the
+// entries it changed; undo and redo put them back through the functions below, which change
+// exactly one entry and keep the indexes as the operations do, and record nothing.
+
+struct EntryChange {
+  enum Op : uint8_t {
+    kInsert,   // `after` came in at `index`; the entries from there moved down one place
+    kRemove,   // `before` left `index`; the entries behind it moved up one place
+    kReplace,  // `before` at `index` became `after`
+    kWhole,    // the tables (table < 3) or the notes were replaced: wholes[index]
+  };
+  Op op;
+  int table;  // a LabelKind, or kNoteTable
+  int index;
+  Label before;  // labels; notes use noteBefore and noteAfter
+  Label after;
+  Note noteBefore;
+  Note noteAfter;
+};
+inline constexpr int kNoteTable = 3;
+
+// Whether a recording runs, and what the operations report to it.
+bool Recording();
+void Record(EntryChange change);
+// The whole tables or notes before and after a replacement.
+void RecordWholeLabels(std::vector<Label> (&before)[3], const std::vector<Label> (&after)[3]);
+void RecordWholeNotes(std::vector<Note> before, const std::vector<Note>& after);
+
+int LabelCount(LabelKind kind);
+bool LabelAtIs(LabelKind kind, int index, const Label& label);
+// index <= count and the table not full; the name may stand elsewhere already (a loaded block).
+void InsertLabelAt(LabelKind kind, int index, const Label& label);
+void RemoveLabelAt(LabelKind kind, int index);
+void ReplaceLabelAt(LabelKind kind, int index, const Label& label);
+
+int NoteCount();
+bool NoteAtIs(int index, const Note& note);
+void InsertNoteAt(int index, const Note& note);
+void RemoveNoteAt(int index);
+void ReplaceNoteAt(int index, const Note& note);
+
 }  // namespace corvo

@@ -90,6 +90,22 @@ void UnplaceName(int kind, int entry, const char* name) {
   MoveKey(at, place);
 }
 
+// The entry (kind, entry) now carries `name`, in any order: where the name stands at an entry
+// that a scan meets later, this one becomes its place.
+void PlaceNameAt(int kind, int entry, const char* name) {
+  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, entry, 1});
+  if (added) return;
+  NamePlace place = at->second;
+  ++place.count;
+  if (kind < place.kind || (kind == place.kind && entry < place.entry)) {
+    place.kind = kind;
+    place.entry = entry;
+    MoveKey(at, place);
+  } else {
+    at->second = place;
+  }
+}
+
 const NamePlace* FindName(const char* name) {
   const auto at = namePlaces.find(name);
   return at == namePlaces.end() ? nullptr : &at->second;
@@ -141,20 +157,27 @@ int Add(int kind, Table& table, const char* name, Value value) {
   // is the entry the index gives.
   int chosen = table.Find(value);
   char* copy = CopyName(name);
-  if (chosen < 0) {
+  const bool appended = chosen < 0;
+  Label before;
+  if (appended) {
     chosen = table.count++;
     table.values[chosen] = value;
     table.Hold(chosen);
   } else {
+    if (Recording()) before = {table.names[chosen], table.values[chosen]};
     UnplaceName(kind, chosen, table.names[chosen]);
     std::free(table.names[chosen]);
   }
   table.names[chosen] = copy;
   table.SetText(chosen);
   PlaceName(kind, chosen, copy);
+  if (Recording())
+    Record({appended ? EntryChange::kInsert : EntryChange::kReplace, kind, chosen, std::move(before),
+            {copy, table.values[chosen]}, {}, {}});
   return 0;
 }
 
+// Gives entry i the value, cut to the table's width.
 template <typename Table>
 void Modify(Table& table, int i, uint32_t value) {
   using Value = std::remove_reference_t<decltype(table.values[0])>;
@@ -163,6 +186,52 @@ void Modify(Table& table, int i, uint32_t value) {
   table.Release(i, table.values[i]);
   table.values[i] = cut;
   table.Hold(i);
+}
+
+// Entry i comes in with `label`; the entries from i on move down one place, in order.
+template <typename Table>
+void Insert(int kind, Table& table, int i, const Label& label) {
+  using Value = std::remove_reference_t<decltype(table.values[0])>;
+  for (int j = table.count - 1; j >= i; --j) {
+    const auto at = namePlaces.find(table.names[j]);
+    if (at->second.kind == kind && at->second.entry == j) at->second.entry = j + 1;
+  }
+  const int moved = table.count - i;
+  std::memmove(table.names + i + 1, table.names + i, moved * sizeof table.names[0]);
+  std::memmove(table.values + i + 1, table.values + i, moved * sizeof table.values[0]);
+  std::memmove(table.text + i + 1, table.text + i, moved * sizeof table.text[0]);
+  std::memmove(table.textLength + i + 1, table.textLength + i, moved * sizeof table.textLength[0]);
+  ++table.count;
+  // The shown entry of a value is the last one holding it; where that one moved, so does it.
+  for (int j = table.count - 1; j > i; --j)
+    if (table.index.Find(table.values[j]) == j - 1) table.index.Show(table.values[j], j);
+  table.names[i] = CopyName(label.name.c_str());
+  table.values[i] = static_cast<Value>(label.value);
+  table.SetText(i);
+  table.Hold(i);
+  PlaceNameAt(kind, i, table.names[i]);
+}
+
+// Entry i becomes `label`.
+template <typename Table>
+void Replace(int kind, Table& table, int i, const Label& label) {
+  if (label.name != table.names[i]) {
+    UnplaceName(kind, i, table.names[i]);
+    std::free(table.names[i]);
+    table.names[i] = CopyName(label.name.c_str());
+    table.SetText(i);
+    PlaceNameAt(kind, i, table.names[i]);
+  }
+  Modify(table, i, label.value);
+}
+
+template <typename Visit>
+decltype(auto) WithTable(int kind, Visit visit) {
+  switch (kind) {
+    case kDirectPage: return visit(dpLabels);
+    case kAbsolute: return visit(abLabels);
+    default: return visit(lgLabels);
+  }
 }
 
 template <typename Table>
@@ -215,10 +284,38 @@ std::vector<Label> Labels(LabelKind kind) {
 }
 
 void ReplaceLabels(const std::vector<Label> (&tables)[3]) {
+  if (Recording()) {
+    std::vector<Label> before[3] = {Entries(dpLabels), Entries(abLabels), Entries(lgLabels)};
+    RecordWholeLabels(before, tables);
+  }
   Fill(dpLabels, tables[kDirectPage]);
   Fill(abLabels, tables[kAbsolute]);
   Fill(lgLabels, tables[kLong]);
   PlaceAllNames();
+}
+
+int LabelCount(LabelKind kind) {
+  return WithTable(kind, [](const auto& table) { return table.count; });
+}
+
+bool LabelAtIs(LabelKind kind, int index, const Label& label) {
+  return WithTable(kind, [&](const auto& table) {
+    using Value = std::remove_reference_t<decltype(table.values[0])>;
+    return index >= 0 && index < table.count && label.name == table.names[index] &&
+           table.values[index] == static_cast<Value>(label.value);
+  });
+}
+
+void InsertLabelAt(LabelKind kind, int index, const Label& label) {
+  WithTable(kind, [&](auto& table) { Insert(kind, table, index, label); });
+}
+
+void RemoveLabelAt(LabelKind kind, int index) {
+  WithTable(kind, [&](auto& table) { Remove(kind, table, index); });
+}
+
+void ReplaceLabelAt(LabelKind kind, int index, const Label& label) {
+  WithTable(kind, [&](auto& table) { Replace(kind, table, index, label); });
 }
 
 }  // namespace corvo
@@ -232,11 +329,14 @@ CORVO_API int AddLGLabel(const char* name, uint32_t value) { return Add(kLong, l
 CORVO_API void ModifyLabel(const char* name, uint32_t value) {
   const NamePlace* place = FindName(name);
   if (place == nullptr) return;
-  switch (place->kind) {
-    case kDirectPage: Modify(dpLabels, place->entry, value); break;
-    case kAbsolute: Modify(abLabels, place->entry, value); break;
-    default: Modify(lgLabels, place->entry, value); break;
-  }
+  const int kind = place->kind;
+  const int entry = place->entry;
+  WithTable(kind, [&](auto& table) {
+    const uint32_t before = table.values[entry];
+    Modify(table, entry, value);
+    if (Recording() && table.values[entry] != before)
+      Record({EntryChange::kReplace, kind, entry, {name, before}, {name, table.values[entry]}, {}, {}});
+  });
 }
 
 CORVO_API int GetLabelValue(const char* name) {
@@ -252,12 +352,12 @@ CORVO_API int GetLabelValue(const char* name) {
 CORVO_API int KillLabel(const char* name) {
   const NamePlace* place = FindName(name);
   if (place == nullptr) return 1;
+  const int kind = place->kind;
   const int entry = place->entry;
-  switch (place->kind) {
-    case kDirectPage: Remove(kDirectPage, dpLabels, entry); break;
-    case kAbsolute: Remove(kAbsolute, abLabels, entry); break;
-    default: Remove(kLong, lgLabels, entry); break;
-  }
+  WithTable(kind, [&](auto& table) {
+    if (Recording()) Record({EntryChange::kRemove, kind, entry, {table.names[entry], table.values[entry]}, {}, {}, {}});
+    Remove(kind, table, entry);
+  });
   return 0;
 }
 
@@ -285,6 +385,10 @@ CORVO_API char* resolve_label(uint8_t bank, uint8_t high, uint8_t low) {
 }
 
 CORVO_API void ClearLabelsAndNotes() {
+  if (Recording()) {
+    std::vector<Label> before[3] = {Entries(dpLabels), Entries(abLabels), Entries(lgLabels)};
+    RecordWholeLabels(before, {});
+  }
   Clear(dpLabels);
   Clear(abLabels);
   Clear(lgLabels);

@@ -63,6 +63,7 @@ std::vector<Note> Notes() {
 }
 
 void ReplaceNotes(const std::vector<Note>& notes) {
+  if (Recording()) RecordWholeNotes(Notes(), notes);
   noteCount = static_cast<int>(std::min<std::size_t>(notes.size(), CORVO_MAX_NOTES));
   for (int i = 0; i < noteCount; ++i) {
     noteKey[i] = notes[i].key;
@@ -70,6 +71,50 @@ void ReplaceNotes(const std::vector<Note>& notes) {
     noteX[i] = notes[i].x;
   }
   IndexAll();
+}
+
+int NoteCount() { return noteCount; }
+
+bool NoteAtIs(int index, const Note& note) {
+  return index >= 0 && index < noteCount && noteKey[index] == note.key && noteA[index] == note.a &&
+         noteX[index] == note.x;
+}
+
+void InsertNoteAt(int index, const Note& note) {
+  std::copy_backward(noteKey + index, noteKey + noteCount, noteKey + noteCount + 1);
+  std::copy_backward(noteA + index, noteA + noteCount, noteA + noteCount + 1);
+  std::copy_backward(noteX + index, noteX + noteCount, noteX + noteCount + 1);
+  noteKey[index] = note.key;
+  noteA[index] = note.a;
+  noteX[index] = note.x;
+  ++noteCount;
+  // A note added at the end moves nothing: it is indexed unless its key was there already.
+  if (index == noteCount - 1)
+    IndexNote(index);
+  else
+    IndexAll();
+}
+
+void RemoveNoteAt(int index) {
+  const uint32_t key = noteKey[index];
+  std::copy(noteKey + index + 1, noteKey + noteCount, noteKey + index);
+  std::copy(noteA + index + 1, noteA + noteCount, noteA + index);
+  std::copy(noteX + index + 1, noteX + noteCount, noteX + index);
+  --noteCount;
+  // The last note leaves the index when it was its key's first; nothing else moved.
+  if (index == noteCount) {
+    if (FindNote(key) == index) noteIndex.Erase(key);
+  } else {
+    IndexAll();
+  }
+}
+
+void ReplaceNoteAt(int index, const Note& note) {
+  const bool sameKey = noteKey[index] == note.key;
+  noteKey[index] = note.key;
+  noteA[index] = note.a;
+  noteX[index] = note.x;
+  if (!sameKey) IndexAll();
 }
 
 }  // namespace corvo
@@ -90,11 +135,14 @@ CORVO_API int next_bytes(const unsigned char* image, uint32_t size, uint32_t off
 CORVO_API void AddFlagChange(uint32_t key, int a, int x) {
   int i = FindNote(key);
   if (i >= 0) {
+    if (Recording() && (noteA[i] != a || noteX[i] != x))
+      Record({EntryChange::kReplace, kNoteTable, i, {}, {}, {key, noteA[i], noteX[i]}, {key, a, x}});
     noteA[i] = a;
     noteX[i] = x;
     return;
   }
   if (noteCount >= CORVO_MAX_NOTES) return;  // full: a new key has no room
+  if (Recording()) Record({EntryChange::kInsert, kNoteTable, noteCount, {}, {}, {}, {key, a, x}});
   noteKey[noteCount] = key;
   noteA[noteCount] = a;
   noteX[noteCount] = x;
@@ -105,6 +153,7 @@ CORVO_API void AddFlagChange(uint32_t key, int a, int x) {
 CORVO_API void KillFlag(uint32_t key) {
   int i = FindNote(key);
   if (i < 0) return;
+  if (Recording()) Record({EntryChange::kRemove, kNoteTable, i, {}, {}, {key, noteA[i], noteX[i]}, {}});
   std::copy(noteKey + i + 1, noteKey + noteCount, noteKey + i);
   std::copy(noteA + i + 1, noteA + noteCount, noteA + i);
   std::copy(noteX + i + 1, noteX + noteCount, noteX + i);

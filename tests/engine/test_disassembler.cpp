@@ -17,10 +17,27 @@ class DisassembleTest : public EngineTest {
   }
 
   // Disassembles one line at `offset` of `image`, returning the text and moving `offset`.
+  // DisassembleLine writes the same line, from the same widths, and tells its length.
   std::string Line(const std::vector<unsigned char>& image, uint32_t& offset, int track = 1) {
+    const int a = get_aflag();
+    const int x = get_xflag();
+    uint32_t second = offset;
     char out[CORVO_MAX_LINE];
     std::memset(out, '#', sizeof out);
     Disassemble(image.data(), static_cast<uint32_t>(image.size()), &offset, track, out);
+    const int afterA = get_aflag();
+    const int afterX = get_xflag();
+
+    set_aflag(a);
+    set_xflag(x);
+    char measured[CORVO_MAX_LINE];
+    std::memset(measured, '#', sizeof measured);
+    const int length = DisassembleLine(image.data(), static_cast<uint32_t>(image.size()), &second, track, measured);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(measured)));
+    EXPECT_STREQ(measured, out);
+    EXPECT_EQ(second, offset);
+    EXPECT_EQ(get_aflag(), afterA);
+    EXPECT_EQ(get_xflag(), afterX);
     return out;
   }
 };
@@ -189,8 +206,9 @@ TEST_F(DisassembleTest, LongestLinesFitTheBuffer) {
       set_xflag(widths >> 1);
       auto out = std::make_unique<char[]>(CORVO_MAX_LINE);
       uint32_t at = 0;
-      Disassemble(image.data(), 4, &at, 1, out.get());
+      const int told = DisassembleLine(image.data(), 4, &at, 1, out.get());
       const std::size_t length = strnlen(out.get(), CORVO_MAX_LINE);
+      ASSERT_EQ(static_cast<std::size_t>(told), length) << "opcode " << op;
       ASSERT_LT(length, static_cast<std::size_t>(CORVO_MAX_LINE)) << "opcode " << op;
       const std::string line(out.get(), length);
       EXPECT_EQ(line.rfind(name('A') + ":\t\t", 0), 0u) << line;

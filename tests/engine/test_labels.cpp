@@ -246,6 +246,99 @@ TEST_F(EngineTest, LargeTablesLookUpWhatAScanFinds) {
     ASSERT_EQ(GetLabelValue(get_LGlabel()[i]), static_cast<int>(get_LGlabela()[i])) << get_LGlabel()[i];
 }
 
+// Every look-up gives what a scan of the tables gives: by value the last entry holding it
+// (absolute and long tables), by name the first entry carrying it, and each note's widths.
+void ExpectLookupsMatchScan() {
+  std::map<uint32_t, std::string> lastLong, lastAbsolute;
+  std::map<std::string, int> firstValue;
+  for (int i = 0; i < get_ABstack(); ++i) {
+    lastAbsolute[get_ABlabela()[i]] = get_ABlabel()[i];
+    firstValue.emplace(get_ABlabel()[i], get_ABlabela()[i]);
+  }
+  for (int i = 0; i < get_LGstack(); ++i) {
+    lastLong[get_LGlabela()[i]] = get_LGlabel()[i];
+    firstValue.emplace(get_LGlabel()[i], static_cast<int>(get_LGlabela()[i]));
+  }
+  for (const auto& [value, name] : lastLong)
+    ASSERT_EQ(Text(resolve_label(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                                 static_cast<uint8_t>(value))).substr(0, name.size()),
+              name);
+  for (const auto& [value, name] : lastAbsolute)
+    ASSERT_EQ(Text(resolve_label(static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value))), name);
+  for (const auto& [name, value] : firstValue) ASSERT_EQ(GetLabelValue(name.c_str()), value) << name;
+  std::map<uint32_t, std::pair<int, int>> firstNote;
+  for (int i = 0; i < get_FlagCount(); ++i) {
+    uint32_t key = 0;
+    int a = 0, x = 0;
+    get_FlagChange(i, &key, &a, &x);
+    firstNote.emplace(key, std::make_pair(a, x));
+  }
+  for (const auto& [key, widths] : firstNote) {
+    ASSERT_EQ(GetAstatus(key), widths.first) << key;
+    ASSERT_EQ(GetXstatus(key), widths.second) << key;
+  }
+}
+
+// Changes recorded and then taken back and made again, one recording at a time, leave the
+// indexes by value and by name and the notes' index as a scan of the entries gives them.
+TEST_F(EngineTest, UndoneAndRedoneChangesKeepTheLookUps) {
+  std::mt19937 random(5);
+  const auto name = [&] { return "R" + std::to_string(random() % 400); };
+  for (int i = 0; i < 300; ++i) {
+    AddABLabel(name().c_str(), static_cast<uint16_t>(random() % 200));
+    AddLGLabel(name().c_str(), 0x808000 + random() % 200);
+    AddFlagChange(random() % 300, 0, 1);
+  }
+  std::vector<CorvoLabelChanges*> steps;
+  for (int step = 0; step < 200; ++step) {
+    RecordLabelChanges();
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+      switch (random() % 6) {
+        case 0: AddABLabel(name().c_str(), static_cast<uint16_t>(random() % 200)); break;
+        case 1: AddLGLabel(name().c_str(), 0x808000 + random() % 200); break;
+        case 2: ModifyLabel(name().c_str(), 0x808000 + random() % 200); break;
+        case 3: KillLabel(name().c_str()); break;
+        case 4: AddFlagChange(random() % 300, static_cast<int>(random() % 2), 0); break;
+        default: KillFlag(random() % 300); break;
+      }
+    }
+    if (CorvoLabelChanges* changes = TakeLabelChanges()) steps.push_back(changes);
+  }
+  ASSERT_GT(steps.size(), 150u);
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    ASSERT_EQ(UndoLabelChanges(*step), 0);
+    if ((steps.rend() - step) % 40 == 0) ExpectLookupsMatchScan();
+  }
+  ExpectLookupsMatchScan();
+  for (CorvoLabelChanges* step : steps) ASSERT_EQ(RedoLabelChanges(step), 0);
+  ExpectLookupsMatchScan();
+  for (CorvoLabelChanges* step : steps) FreeLabelChanges(step);
+}
+
+// Changes that no longer fit the tables are refused whole: what was put back is taken again.
+TEST_F(EngineTest, ChangesThatNoLongerFitChangeNothing) {
+  AddLGLabel("KEEP", 0x808000);
+  RecordLabelChanges();
+  AddLGLabel("FIRST", 0x808010);
+  AddLGLabel("SECOND", 0x808020);
+  CorvoLabelChanges* changes = TakeLabelChanges();
+  ASSERT_NE(changes, nullptr);
+  RecordLabelChanges();
+  EXPECT_EQ(TakeLabelChanges(), nullptr);  // nothing changed
+  ModifyLabel("FIRST", 0x808099);          // outside the recording
+  // SECOND goes, then FIRST does not hold what the changes left: SECOND comes back.
+  EXPECT_EQ(UndoLabelChanges(changes), -1);
+  ASSERT_EQ(get_LGstack(), 3);
+  EXPECT_STREQ(get_LGlabel()[2], "SECOND");
+  EXPECT_EQ(GetLabelValue("SECOND"), 0x808020);
+  EXPECT_EQ(GetLabelValue("FIRST"), 0x808099);
+  EXPECT_EQ(Text(resolve_label(0x80, 0x80, 0x20)), "SECOND");
+  ModifyLabel("FIRST", 0x808010);
+  EXPECT_EQ(UndoLabelChanges(changes), 0);
+  EXPECT_EQ(get_LGstack(), 1);
+  FreeLabelChanges(changes);
+}
+
 TEST_F(EngineTest, ClearEmptiesTablesAndNotes) {
   AddDPLabel("A", 1);
   AddABLabel("B", 2);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The folders point one way. Fails, naming each file and include, when
 #   - a file outside the shell other than editor/main.cpp includes it (tests of the shell excepted),
-#   - the command line, the fuzz targets or the benchmarks include a dialog or a widget,
+#   - the command line, the fuzz targets or the benchmarks include a dialog or a widget (but
+#     bench/views/, the program that drives the listing windows, links the widgets),
 #   - the engine includes Qt or an editor header,
 #   - a file of the logic library, or an editor header it includes, includes a widget header:
 #     Qt, or anything from widgets/, dialogs/ or shell/.
@@ -25,6 +26,7 @@ for file in $(git ls-files -- editor tools fuzz bench samples 2>/dev/null || fin
       '"shell/'*)
         [[ "$file" == editor/shell/* ]] || failures+=("$file includes $inc: only main.cpp includes the shell") ;;
     esac
+    case "$file" in bench/views/*) continue ;; esac
     case "$file:$inc" in
       tools/*:'"dialogs/'* | tools/*:'"widgets/'* | tools/*:'<Q'* | \
       fuzz/*:'"dialogs/'* | fuzz/*:'"widgets/'* | fuzz/*:'<Q'* | \

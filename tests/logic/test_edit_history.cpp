@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,94 @@ TEST_F(HistoryTest, MixedStepsUndoneAndRedoneInOrder) {
   for (size_t i = 1; i < states.size(); ++i) {
     ASSERT_TRUE(Redo(rom));
     EXPECT_EQ(Now(), states[i]) << "redo to state " << i;
+  }
+}
+
+// Random label and note changes of every kind, alone and several in one step, over tables
+// where values are shared and a loaded block repeats a name: each undo and redo, in any order,
+// gives the label block saved at that point, byte for byte.
+TEST_F(HistoryTest, RandomLabelAndNoteChangesUndoneAndRedoneGiveEachSavedBlock) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ClearLabelsAndNotes();
+    ClearHistory(history);
+    std::mt19937 random(seed);
+    const auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    // A loaded block with one name in two tables and in the same table twice.
+    {
+      std::FILE* file = std::tmpfile();
+      ASSERT_TRUE(file);
+      const uint8_t block[] = {2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // counts
+                               3, 'D', 'U', 0, 0x10, 3, 'Z', 'Z', 0, 0x20,        // direct page
+                               3, 'D', 'U', 0, 0x00, 0x21, 3, 'Z', 'Z', 0, 0x00, 0x22};
+      std::fwrite(block, 1, sizeof block, file);
+      std::rewind(file);
+      ASSERT_EQ(LoadLabel(file), 0);
+      std::fclose(file);
+    }
+    // Small ranges, so that names clash, adds rename entries that hold their value and
+    // values come to be shared.
+    const auto name = [&] { return "N" + std::to_string(pick(60)); };
+    const auto existing = [&]() -> std::string {
+      const int counts[] = {get_DPstack(), get_ABstack(), get_LGstack()};
+      char** tables[] = {get_DPlabel(), get_ABlabel(), get_LGlabel()};
+      const int total = counts[0] + counts[1] + counts[2];
+      if (total == 0) return "NONE";
+      int i = static_cast<int>(pick(static_cast<uint32_t>(total)));
+      for (int t = 0; t < 3; ++t) {
+        if (i < counts[t]) return tables[t][i];
+        i -= counts[t];
+      }
+      return "NONE";
+    };
+    const auto one = [&](int what) {
+      switch (what) {
+        case 0: AddDPLabel(name().c_str(), static_cast<uint8_t>(pick(24))); break;
+        case 1: AddABLabel(name().c_str(), static_cast<uint16_t>(0x2100 + pick(24))); break;
+        case 2: AddLGLabel(name().c_str(), 0x808000 + pick(24)); break;
+        case 3: ModifyLabel(existing().c_str(), 0x2100 + pick(24)); break;
+        case 4: KillLabel(existing().c_str()); break;
+        case 5: AddFlagChange(pick(40), static_cast<int>(pick(2)), static_cast<int>(pick(2))); break;
+        default: KillFlag(pick(40)); break;
+      }
+    };
+
+    std::vector<std::vector<uint8_t>> saved{LabelBlockNow()};
+    while (saved.size() < 150) {
+      const std::vector<uint8_t> before = LabelBlockNow();
+      const bool several = pick(8) == 0;
+      if (several) {
+        ChangeLabels(history, [&] {
+          for (uint32_t n = 2 + pick(5); n > 0; --n) one(static_cast<int>(pick(7)));
+        });
+      } else if (pick(4) == 0) {
+        AddWidthNote(history, pick(40), static_cast<int>(pick(2)), static_cast<int>(pick(2)));
+      } else {
+        ChangeLabels(history, [&] { one(static_cast<int>(pick(7))); });
+      }
+      const std::vector<uint8_t> after = LabelBlockNow();
+      const bool stepped = history.undo.size() == saved.size();
+      // One change makes a step exactly when it changed the block; several may also undo
+      // each other and still make one.
+      if (several)
+        ASSERT_TRUE(stepped || after == before);
+      else
+        ASSERT_EQ(stepped, after != before) << "change " << saved.size();
+      if (stepped) saved.push_back(after);
+    }
+
+    size_t at = saved.size() - 1;
+    for (int move = 0; move < 600; ++move) {
+      const bool undo = at == saved.size() - 1 || (at > 0 && pick(3) != 0);
+      ASSERT_TRUE(undo ? Undo(rom) : Redo(rom));
+      at = undo ? at - 1 : at + 1;
+      ASSERT_EQ(LabelBlockNow(), saved[at]) << "after move " << move << " at state " << at;
+    }
+    while (Undo(rom)) --at;
+    EXPECT_EQ(at, 0u);
+    EXPECT_EQ(LabelBlockNow(), saved[0]);
+    while (Redo(rom)) ++at;
+    EXPECT_EQ(LabelBlockNow(), saved.back());
   }
 }
 
