@@ -25,7 +25,7 @@ struct FileFilter {
 
 // The kinds of file the file dialogs ask for; each kind starts where the last file of that
 // kind was opened or written.
-enum class FileKind { Rom, Project, Dump };
+enum class FileKind { Rom, Project, Dump, Labels };
 
 class Host {
  public:

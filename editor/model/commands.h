@@ -48,6 +48,9 @@ enum class Command : int {
   RedoShiftZ = 140,  // Ctrl+Shift+Z
   // Analyze Widths, numbered apart from the commands above.
   AnalyzeWidths = 150,
+  // The Labels menu's symbol files of other tools.
+  ImportLabels = 152,
+  ExportLabels = 153,
 };
 
 }  // namespace corvedit
