@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -407,17 +406,26 @@ std::string Describe(const PlannedLabel& label) {
   return std::string(kKindNames[k]) + " " + Hex(label.value, kKindDigits[k]);
 }
 
-bool SameLabel(const PlannedLabel& a, const PlannedLabel& b) {
-  return a.kind == b.kind && a.value == b.value && a.name == b.name;
+// A label of the engine's tables: its kind and value, the name being the key it is found by.
+struct HeldLabel {
+  LabelKind kind;
+  uint32_t value;
+};
+
+// Whether a label found by a name is the planned label of that name.
+bool SameHeld(const HeldLabel& held, const PlannedLabel& label) {
+  return held.kind == label.kind && held.value == label.value;
 }
 
 // The engine's tables read once: every name, and per kind the name each value shows (the last
-// in table order, as the engine chooses).
+// in table order, as the engine chooses). The names are the engine's own, valid until the
+// tables change.
 struct ProjectLabels {
-  std::unordered_map<std::string, PlannedLabel> byName;
-  std::unordered_map<uint32_t, std::string> byValue[3];
+  std::unordered_map<std::string_view, HeldLabel> byName;
+  std::unordered_map<uint32_t, std::string_view> byValue[3];
 
   ProjectLabels() {
+    byName.reserve(static_cast<size_t>(get_DPstack() + get_ABstack() + get_LGstack()));
     Read(LabelKind::DirectPage, get_DPlabel(), get_DPlabela(), get_DPstack());
     Read(LabelKind::Absolute, get_ABlabel(), get_ABlabela(), get_ABstack());
     Read(LabelKind::Long, get_LGlabel(), get_LGlabela(), get_LGstack());
@@ -425,9 +433,10 @@ struct ProjectLabels {
 
   template <typename Value>
   void Read(LabelKind kind, char** names, const Value* values, int count) {
+    byValue[static_cast<int>(kind)].reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       if (!names[i]) continue;
-      byName.emplace(names[i], PlannedLabel{kind, names[i], values[i]});
+      byName.emplace(names[i], HeldLabel{kind, values[i]});
       byValue[static_cast<int>(kind)][values[i]] = names[i];
     }
   }
@@ -632,8 +641,12 @@ ImportPlan PlanImport(const SymbolFile& file, uint32_t imageSize) {
   ImportPlan plan;
   plan.skipped = file.skipped;
   const ProjectLabels project;
-  std::unordered_map<std::string, PlannedLabel> fileNames;
+  // The file's names (kept in `file`) with the label each was taken as.
+  std::unordered_map<std::string_view, HeldLabel> fileNames;
   std::unordered_set<uint32_t> fileValues[3];
+  fileNames.reserve(file.symbols.size());
+  for (std::unordered_set<uint32_t>& values : fileValues) values.reserve(file.symbols.size());
+  plan.labels.reserve(file.symbols.size());
   const auto skip = [&plan](SkipReason reason) { ++plan.skipped[static_cast<int>(reason)]; };
   for (const FileSymbol& symbol : file.symbols) {
     if (symbol.name.size() > static_cast<size_t>(CORVO_MAX_NAME) || !LabelNameReadable(symbol.name)) {
@@ -647,28 +660,28 @@ ImportPlan PlanImport(const SymbolFile& file, uint32_t imageSize) {
       continue;
     }
     const int kind = static_cast<int>(placed->kind);
-    if (const auto seen = fileNames.find(placed->name); seen != fileNames.end()) {
+    if (const auto seen = fileNames.find(symbol.name); seen != fileNames.end()) {
       // The same label given twice (ld65 lists an exported label twice) is one label.
-      if (!SameLabel(seen->second, *placed)) skip(SkipReason::NameTwice);
+      if (!SameHeld(seen->second, *placed)) skip(SkipReason::NameTwice);
       continue;
     }
     if (!fileValues[kind].insert(placed->value).second) {
       skip(SkipReason::ValueTwice);
       continue;
     }
-    fileNames.emplace(placed->name, *placed);
+    fileNames.emplace(symbol.name, HeldLabel{placed->kind, placed->value});
 
     PlannedImport entry{*placed, std::nullopt, std::nullopt};
-    if (const auto named = project.byName.find(placed->name); named != project.byName.end()) {
-      if (SameLabel(named->second, *placed)) {
+    if (const auto named = project.byName.find(symbol.name); named != project.byName.end()) {
+      if (SameHeld(named->second, *placed)) {
         ++plan.unchanged;
         continue;
       }
-      entry.sameName = named->second;
+      entry.sameName = PlannedLabel{named->second.kind, symbol.name, named->second.value};
     }
     if (const auto valued = project.byValue[kind].find(placed->value);
-        valued != project.byValue[kind].end() && valued->second != placed->name)
-      entry.sameValue = PlannedLabel{placed->kind, valued->second, placed->value};
+        valued != project.byValue[kind].end() && valued->second != symbol.name)
+      entry.sameValue = PlannedLabel{placed->kind, std::string(valued->second), placed->value};
     if (entry.Conflicts()) ++plan.conflicts;
     plan.labels.push_back(std::move(entry));
   }
