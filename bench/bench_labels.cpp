@@ -13,6 +13,8 @@
 
 #include "bench_ratios.h"
 #include "corvo.h"
+#include "labels/symbol_files.h"
+#include "model/rom.h"
 
 namespace {
 
@@ -102,9 +104,50 @@ void LoadBlockBench(benchmark::State& state) {
   ClearLabelsAndNotes();
 }
 
+// The ld65 label file of state.range(0) routines with names of up to 40 characters, imported
+// as Import Labels does (read, placed, checked against the project's labels, added as one
+// undo step) into a project of 1,500 labels. Items are symbols.
+void ImportSymbols(benchmark::State& state) {
+  const int symbols = static_cast<int>(state.range(0));
+  set_mapping(0x20);
+  set_fastrom(1);
+  FillForBlock(1500, 0);
+  std::vector<char> start = SavedBlock();
+  longest = 40;
+  std::string text;
+  char address[16];
+  for (int i = 0; i < symbols; ++i) {
+    std::snprintf(address, sizeof address, "%06X", 0x908000u + 16u * static_cast<unsigned>(i) % 0x8000u +
+                                                       (static_cast<unsigned>(i) * 16u / 0x8000u) * 0x10000u);
+    text += "al " + std::string(address) + " ." + SymbolName("Import", i) + "\n";
+  }
+  constexpr uint32_t kImage = 4u << 20;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadBlock(start);
+    corvedit::Rom rom;
+    state.ResumeTiming();
+    const std::optional<corvedit::SymbolFile> file = corvedit::ParseSymbolFile(text, nullptr);
+    if (!file) std::abort();
+    const corvedit::ImportOutcome outcome =
+        corvedit::ApplyImport(rom.History, corvedit::PlanImport(*file, kImage), corvedit::ConflictChoice::KeepProject);
+    if (outcome.added != symbols) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * symbols);
+  ClearLabelsAndNotes();
+}
+
 }  // namespace
 
 void RegisterLabelBenchmarks(bench::Ratios& ratios) {
+  for (int symbols : {1500, 20000})
+    benchmark::RegisterBenchmark(("labels/import " + std::to_string(symbols) + " symbols").c_str(), ImportSymbols)
+        ->Arg(symbols)
+        ->Unit(benchmark::kMillisecond);
+  // An import costs the same for each symbol whether the file holds 1,500 or 20,000.
+  ratios.Slower("import, per symbol: 20,000 / 1,500 symbols", "labels/import 20000 symbols",
+                "labels/import 1500 symbols", 1.25);
+  ratios.Seconds("import 20,000 symbols: seconds", "labels/import 20000 symbols", 0.5);
   // 500 long labels beside 500 absolute ones with names of up to 12 characters, the most the
   // tables once held; 20,000 beside 40,000 with names of up to 40, an import into a large
   // project.

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "codeview/hand_cursor.h"
 #include "codeview/line_editor_rules.h"
 #include "codeview/line_editor_widget.h"
+#include "codeview/shown_line.h"
 #include "common/cp1252.h"
 #include "common/host.h"
 #include "model/command_table.h"
@@ -337,9 +340,11 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   const int first = area.top() / kCodeLineHeight;
   const int last = area.bottom() / kCodeLineHeight;
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
-    // One character per cell; a tab moves on to the next tab stop.
-    const char* text = view.LineTable[i].text;
-    const size_t length = view.LineTable[i].length;
+    // One character per cell; a tab moves on to the next tab stop. Fields wider than their
+    // columns are drawn cut.
+    const std::string shown = ShownCodeLine(view, m_rom, i);
+    const char* text = shown.c_str();
+    const size_t length = shown.size();
     const int y = kCodeLineHeight * i + m_ascent;
     int x = 0;
     for (size_t k = 0; k < length; ++k) {
@@ -359,6 +364,20 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
     painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
     m_glyphs.Draw(painter);
   }
+}
+
+bool CodeWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  // A field drawn cut shows whole beside the pointer.
+  auto* help = static_cast<QHelpEvent*>(event);
+  const std::string whole = CutFieldAt(m_code, help->pos().x(), help->pos().y());
+  if (whole.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), FromWindows1252(whole), this);
+  }
+  return true;
 }
 
 void CodeWindow::mouseMoveEvent(QMouseEvent* event) {

@@ -62,6 +62,8 @@ class CodeWindow : public QWidget {
   LineEditor* Editor() const { return m_editor; }
 
  protected:
+  // The tooltip: a label or an instruction drawn cut, shown whole.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -14,10 +14,10 @@
 namespace corvedit {
 
 // Characters read back from the editor per column (label, bytes, instruction). The label
-// column keeps the 12 characters the listing's label column is laid out for; the engine holds
-// names of up to CORVO_MAX_NAME. The instruction column reads as much as the assembler does,
-// so that every instruction the listing shows, label names included, can be typed back.
-inline constexpr int kLabelFieldChars = 12;
+// column reads a whole name, as long as the engine holds one (the field scrolls within the
+// column's pixels). The instruction column reads as much as the assembler does, so that every
+// instruction the listing shows, label names included, can be typed back.
+inline constexpr int kLabelFieldChars = CORVO_MAX_NAME;
 inline constexpr int kBytesFieldChars = 8;
 inline constexpr int kInstructionFieldChars = CORVO_MAX_ASM_LINE;
 // Longest field the editor is filled with: the longest instruction column of a listing line,

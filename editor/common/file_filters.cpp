@@ -41,6 +41,8 @@ std::string DefaultSuffix(FileKind kind) {
       return ".cvj";
     case FileKind::Dump:
       return ".txt";
+    case FileKind::Labels:
+      return ".lbl";
     case FileKind::Rom:
     case FileKind::Source:
       break;

@@ -13,8 +13,8 @@ namespace corvedit {
 // becomes "*" so that it also matches files without a dot, as it does on Windows.
 std::string QtFilterString(const std::vector<FileFilter>& filters);
 
-// The extension a name saved without one gets: ".cvj" for projects, ".txt" for dumps, none
-// for ROMs (which are never saved under a new name).
+// The extension a name saved without one gets: ".cvj" for projects, ".txt" for dumps, ".lbl"
+// (an ld65 label file) for labels, none for ROMs (which are never saved under a new name).
 std::string DefaultSuffix(FileKind kind);
 
 // `path` with the kind's extension added when its last component has none (no dot after its

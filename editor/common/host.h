@@ -25,7 +25,7 @@ struct FileFilter {
 
 // The kinds of file the file dialogs ask for; each kind starts where the last file of that
 // kind was opened or written. Source: a folder the source export writes into.
-enum class FileKind { Rom, Project, Dump, Source };
+enum class FileKind { Rom, Project, Dump, Source, Labels };
 
 class Host {
  public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "corvo.h"
 #include "model/edit_history.h"
 #include "model/label_lookup.h"
 
@@ -15,7 +16,7 @@ namespace corvedit {
 // Text limits of the fields: the address fields hold six hex digits, the name field the
 // longest name a label may have.
 inline constexpr int kLabelAddressChars = 6;
-inline constexpr int kLabelNameChars = 12;
+inline constexpr int kLabelNameChars = CORVO_MAX_NAME;
 
 // "ADD": checks the name, then the address, then that the kind's table has room and no label
 // has the name; where the address already has a label of that kind, which the new name would

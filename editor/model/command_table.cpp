@@ -40,6 +40,8 @@ constexpr CommandInfo kCommands[] = {
     {C::AddLabel,             P::Labels, false, "&Add Label...",                  "",             I::AddLabel,              "Add Label",               false, false, false, true },
     {C::ModifyLabel,          P::Labels, false, "&Modify Label...",               "",             I::ModifyLabel,           "Modfiy Label",            false, false, false, true },
     {C::DestroyLabel,         P::Labels, false, "&Destroy Label...",              "",             I::DestroyLabel,          "Destroy Label",           false, false, false, true },
+    {C::ImportLabels,         P::Labels, kSep,  "&Import Labels...",              "",             I::None,                  "",                        false, false, false, true },
+    {C::ExportLabels,         P::Labels, false, "&Export Labels...",              "",             I::None,                  "",                        false, false, false, true },
     {C::DumpCode,             P::Dump,   false, "&Code",                          "",             I::None,                  "",                        false, false, false, true },
     {C::ExportSource,         P::Dump,   kSep,  "&Source...",                     "",             I::None,                  "",                        false, false, false, true },
     {C::Help,                 P::Help,   false, "&Help...",                       "",             I::Help,                  "Help",                    true,  false, false, false},

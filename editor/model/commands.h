@@ -49,6 +49,9 @@ enum class Command : int {
   // Analyze Widths and the source export, numbered apart from the commands above.
   AnalyzeWidths = 150,
   ExportSource = 151,
+  // The Labels menu's symbol files of other tools.
+  ImportLabels = 152,
+  ExportLabels = 153,
 };
 
 }  // namespace corvedit

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "common/host.h"
+#include "corvo.h"
 #include "model/app_state.h"
 #include "model/view_navigator.h"
 
 namespace corvedit {
 
-inline constexpr int kGotoTextMax = 12;  // characters the address field takes
+// Characters the address field takes: a label's whole name (an address needs at most 8).
+inline constexpr int kGotoTextMax = CORVO_MAX_NAME;
 
 struct GotoRequest {
   std::string text;  // the address field, Windows-1252

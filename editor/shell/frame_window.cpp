@@ -21,6 +21,7 @@
 #include "dialogs/label_modify_dialog.h"
 #include "dialogs/rom_info_dialog.h"
 #include "dump/source_export_action.h"
+#include "labels/symbol_files.h"
 #include "model/command_table.h"
 #include "project/open_from_outside.h"
 #include "search/search.h"
@@ -172,6 +173,14 @@ void FrameWindow::dispatch(Command command) {
       break;
     case Command::AnalyzeWidths:
       AnalyzeWidths();
+      break;
+    case Command::ImportLabels:
+      if (!m_app.project.ProjectOpen) break;
+      RunImportLabels(m_host, m_app.rom.History, ImageSize(m_app.rom));
+      RefreshCodeView();
+      break;
+    case Command::ExportLabels:
+      if (m_app.project.ProjectOpen) RunExportLabels(m_host, ImageSize(m_app.rom));
       break;
     case Command::F2Down:
     case Command::F3Down:

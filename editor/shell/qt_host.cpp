@@ -58,6 +58,8 @@ QString FolderKey(FileKind kind) {
       return "FileDialogs/DumpFolder";
     case FileKind::Source:
       return "FileDialogs/SourceFolder";
+    case FileKind::Labels:
+      return "FileDialogs/LabelsFolder";
     case FileKind::Rom:
       break;
   }
@@ -95,6 +97,17 @@ std::optional<std::string> QtHost::RunFileDialog(Owner owner, FileKind kind, con
   // The dialog adds the kind's extension to a name typed without one before it asks about
   // overwriting, so that the question is about the file that will be written.
   if (save) dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(kind)).mid(1));
+  // Where the type list offers several kinds of file (the symbol formats), the type chosen
+  // gives the extension.
+  if (save)
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      const qsizetype star = filter.indexOf("*.");
+      if (star < 0) return;
+      qsizetype end = star + 2;
+      while (end < filter.size() && filter[end] != ')' && filter[end] != ' ') ++end;
+      const QString suffix = filter.mid(star + 2, end - star - 2);
+      if (!suffix.isEmpty() && suffix != "*") dialog.setDefaultSuffix(suffix);
+    });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::string name = Local(dialog.selectedFiles().first());
   return save ? WithDefaultSuffix(name, kind) : name;

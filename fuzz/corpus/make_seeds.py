@@ -113,3 +113,13 @@ write("source_export", "names",
       + source_label(0, 0x12, "A") + source_label(1, 0x8010, "lda") + source_label(2, 0x7E0000, "x\xf1")
       + program)
 write("source_export", "hirom", bytes([0x01, 0x10]) + source_label(2, 0xC00000, "start") + program)
+
+# symbol_files: one byte of switches (1 HiROM, 2 labels in the project, 4 take the file's),
+# then a symbol file of each format.
+write("symbol_files", "ld65", b"\x02al 008000 .Reset\nal 000010 .zp\nal 7E2000 .buffer\nal 008000 .Start\n")
+write("symbol_files", "dbg", b"\x05version\tmajor=2,minor=0\ninfo\tsym=2\n"
+      b"sym\tid=0,name=\"zp\",addrsize=zeropage,val=0x10,type=lab\n"
+      b"sym\tid=1,name=\"@loop\",addrsize=far,val=0xC08003,seg=0,type=lab\n")
+write("symbol_files", "sym", b"\x00; wla\n[labels]\n00:8000 Reset\n7e0010 zp\n7f:8000 far\n[definitions]\n00000010 X\n")
+write("symbol_files", "mlb", b"\x01SnesPrgRom:0000:Reset:comment\nSnesWorkRam:0010:zp\nSnesSaveRam:0010:save\n"
+      b"SnesRegister:2100:INIDISP\nSpcRam:0010:spc\nSnesPrgRom:0100-010F:Table\n")

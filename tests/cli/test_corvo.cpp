@@ -1061,5 +1061,119 @@ TEST_F(CorvoTest, FilesLargerThanAnImageAreRefusedBeforeReading) {
   }
 }
 
+// ---- Symbol files: labels --import and --export ----
+
+class CorvoSymbols : public CorvoTest {
+ protected:
+  std::string Text(const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return path;
+  }
+};
+
+// A name of the longest length: the listing of `dis` carries it whole.
+const std::string kLongest = "Start_of_the_program_that_leaves_emulation_mode_and_sets_widths_";  // 64
+
+TEST_F(CorvoSymbols, ImportIntoANewProjectFromTheRomAndListItWholeNames) {
+  static_assert(sizeof("Start_of_the_program_that_leaves_emulation_mode_and_sets_widths_") - 1 == CORVO_MAX_NAME);
+  const std::string labels = Text("game.lbl", "al 008000 ." + kLongest + "\nal 009000 .Sub\nal 000010 .zp\n"
+                                              "al 7E2000 .buffer\nal 008001 .bad name\n");
+  const std::string out = (dir / "out.cvj").string();
+  const Result r = Run({"labels", "--import", labels, "--rom", rom, "-o", out});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "corvo: " + labels + ": Labels imported: 4 added, 0 replaced, 1 skipped.; 1 skipped: the "
+                                        "listing's assembler could not read the name back (blanks, or characters "
+                                        "other than letters, digits, _ . and @) (\"bad name\")\n");
+  EXPECT_EQ(Run({"labels", out}).out, "dp zp 10\nabs buffer 2000\nlong " + kLongest + " 008000\nlong Sub 009000\n");
+  // The project names the ROM: dis names the first line and the call with whole names.
+  const Result dis = Run({"dis", rom, "-p", out, "-n", "5"});
+  EXPECT_EQ(dis.out, Line(kLongest, "78", "SEI") + Line("008001", "18", "CLC") + Line("008002", "FB", "XCE") +
+                         Line("008003", "C230", "REP #$30") + Line("008005", "A93412", "LDA #$1234"));
+  const std::string dump = (dir / "dump.txt").string();
+  EXPECT_EQ(Run({"dis", rom, "-p", out, "-n", "1", "-o", dump}).code, 0);
+  EXPECT_EQ(Slurp(dump), kLongest + ":\t\t78\t\t\tSEI\r\n");
+}
+
+TEST_F(CorvoSymbols, ConflictsNeedAChoiceAndNothingIsWrittenWithoutOne) {
+  const std::string project = MadeProject();  // zp 10, Sub 9000, Start 008000, a long label at 7E0000
+  const std::string labels = Text("game.sym", "[labels]\n00:8000 Reset\n00:0010 zp\n00:0020 fresh\n");
+  const std::string out = (dir / "out.cvj").string();
+  const Result refused = Run({"labels", "--import", labels, "--project", project, "-o", out});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err, "corvo: " + labels + ": 1 label of the file conflicts with the project's labels:\n  Reset "
+                         "(long 008000): long 008000 is the project's Start\n"
+                         "corvo: labels: choose --replace to take the file's labels or --keep to keep the project's; "
+                         "nothing was written\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  EXPECT_EQ(Run({"labels", "--import", labels, "--project", project, "-o", out, "--keep"}).code, 0);
+  const std::string kept = Run({"labels", out}).out;
+  EXPECT_EQ(kept.substr(0, kept.find("note")),
+            "dp zp 10\ndp fresh 20\nabs Sub 9000\nlong Start 008000\nlong Ma\xC3\xB1" "ana 7E0000\n");
+  const Result replaced = Run({"labels", "-p", project, "--import", labels, "-o", out, "--replace"});
+  EXPECT_EQ(replaced.err, "corvo: " + labels + ": Labels imported: 1 added, 1 replaced, 0 skipped.; 1 label was in "
+                                               "the project already.\n");
+  const std::string listed = Run({"labels", out}).out;
+  EXPECT_EQ(listed.substr(0, listed.find("note")),
+            "dp zp 10\ndp fresh 20\nabs Sub 9000\nlong Reset 008000\nlong Ma\xC3\xB1" "ana 7E0000\n");
+  // The notes of the project read stay.
+  EXPECT_NE(listed.find("note 000005 0 1\nnote 001000 1 0\n"), std::string::npos);
+}
+
+TEST_F(CorvoSymbols, ExportToEveryFormatImportsBackTheSameLabels) {
+  const std::string project = Text("p.lbl", "al 000010 .zp\nal 002100 .INIDISP\nal 008000 .Start\nal 7F0000 .far\n");
+  const std::string base = (dir / "base.cvj").string();
+  ASSERT_EQ(Run({"labels", "--import", project, "--rom", rom, "-o", base}).code, 0);
+  const std::string listed = Run({"labels", base}).out;
+  for (const char* format : {"ld65", "dbg", "sym", "mlb"}) {
+    SCOPED_TRACE(format);
+    const Result exported = Run({"labels", base, "--export", format});
+    EXPECT_EQ(exported.code, 0);
+    EXPECT_EQ(exported.err, "corvo: " + base + ": 4 labels written to the file.\n");
+    const std::string file = (dir / (std::string("x.") + format)).string();
+    ASSERT_EQ(Run({"labels", "-p", base, "--export", format, "-o", file}).code, 0);
+    EXPECT_EQ(Slurp(file), exported.out);
+    const std::string back = (dir / "back.cvj").string();
+    ASSERT_EQ(Run({"labels", "--import", file, "--rom", rom, "-o", back}).code, 0);
+    EXPECT_EQ(Run({"labels", back}).out, listed);
+  }
+  EXPECT_EQ(Run({"labels", base, "--export", "mlb"}).out,
+            "SnesWorkRam:0010:zp\nSnesRegister:2100:INIDISP\nSnesPrgRom:0000:Start\nSnesWorkRam:10000:far\n");
+}
+
+TEST_F(CorvoSymbols, MalformedFilesAndUsageErrorsWriteNothing) {
+  const std::string out = (dir / "out.cvj").string();
+  const std::string bad = Text("bad.lbl", "al 008000 .Start\nal 00800 \n");
+  const Result malformed = Run({"labels", "--import", bad, "--rom", rom, "-o", out});
+  EXPECT_EQ(malformed.code, 2);
+  EXPECT_EQ(malformed.err, "corvo: " + bad + ": Line 2: not an ld65 label line (al ADDRESS .NAME).\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  const std::string good = Text("good.lbl", "al 008000 .Start\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"labels", "--import", good, "-o", out}, "corvo: labels: --import needs either --project IN.cvj or --rom ROM"},
+      {{"labels", "--import", good, "--rom", rom}, "corvo: labels: --import needs -o OUT.cvj, the project file to write"},
+      {{"labels", "--import", good, "--rom", rom, "-o", rom}, "corvo: " + rom + ": is a file the import reads; it is "
+                                                               "not written over"},
+      {{"labels", "--rom", rom}, "corvo: --rom requires --import"},
+      {{"labels", kDemoProject, "--export", "vice"}, "corvo: --export: vice not in {ld65,dbg,sym,mlb}"},
+      {{"labels", "--import", good, "--export", "sym"}, "corvo: --import excludes --export"},
+      {{"labels", "--import", good, "--rom", rom, "-o", out, "--keep", "--replace"}, "corvo: --replace excludes --keep"},
+      {{"labels", kDemoProject, "-o", out}, "corvo: labels: -o, --replace and --keep go with --import or --export"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << Shown(c.args);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << Shown(c.args);
+    EXPECT_FALSE(fs::exists(out)) << Shown(c.args);
+  }
+}
+
 }  // namespace
 }  // namespace corvedit

@@ -341,6 +341,7 @@ TEST_P(LabelGotos, GoButton) {
   ASSERT_EQ(AddLGLabel("Ram", 0x7E0000), 0);
   ASSERT_EQ(AddABLabel("Loop", 0x9234), 0);
   ASSERT_EQ(AddDPLabel("frame", 0x10), 0);
+  ASSERT_EQ(AddLGLabel("main_loop_waits_for_the_vertical_blank_then_runs_the_game_state_", 0x009000), 0);
   app.code.CodeTop = 0x8100;  // 018100
   app.data.DataCaret = 0x77;  // 008077
   EXPECT_EQ(Goto(g.text, g.data, g.snes), !g.calls.empty() && !g.message);
@@ -364,6 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
         LabelGotoCase{"LongInData", "Reset", true, true, {"open Data", "show Data 0"}},
         LabelGotoCase{"LongInCodeWithPc", "Reset", false, false, {"open Code", "show Code 0"}},
         LabelGotoCase{"LongInBankOne", "Far", false, true, {"open Code", "show Code A000"}},
+        // A name of the longest length is read whole.
+        LabelGotoCase{"LongestName", "main_loop_waits_for_the_vertical_blank_then_runs_the_game_state_", false, true,
+                      {"open Code", "show Code 1000"}},
         // An absolute label in the bank of the view's own position, as an absolute operand there.
         LabelGotoCase{"AbsoluteInTheCodeViewsBank", "Loop", false, true, {"open Code", "show Code 9234"}},
         LabelGotoCase{"AbsoluteInTheDataViewsBank", "Loop", true, false, {"open Data", "show Data 1234"}},

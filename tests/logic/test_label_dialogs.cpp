@@ -89,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddValueCase{"SeventhDigitNotRead", LabelKind::Long, "1234567", 0x123456, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LabelDialogTest, AddReadsTwelveCharactersOfTheName) {
-  EXPECT_TRUE(AddLabelFromDialog(host, history, "8000", "ABCDEFGHIJKLMNO", LabelKind::Absolute));
-  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x8000);
+TEST_F(LabelDialogTest, AddReadsAWholeNameOfTheLongestLength) {
+  const std::string name(CORVO_MAX_NAME, 'N');
+  EXPECT_TRUE(AddLabelFromDialog(host, history, "8000", name + "XYZ", LabelKind::Absolute));
+  EXPECT_EQ(GetLabelValue(name.c_str()), 0x8000);
+  EXPECT_EQ(get_ABlabel()[0], name);
 }
 
 TEST_F(LabelDialogTest, NameOfAnyKindIsADuplicateForEveryKind) {

@@ -204,11 +204,21 @@ TEST_F(LineEditTest, UnchangedLabelTextBecomesALongLabelColonIncluded) {
   EXPECT_STREQ(view.LineTable[0].text, "008100::\t\tAD3412\t\t\tLDA $1234");
 }
 
-TEST_F(LineEditTest, LabelReadsTwelveCharactersAndATakenNameIsDropped) {
-  Enter(1, kColumnLabel, "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x008103);
-  Enter(0, kColumnLabel, "ABCDEFGHIJKL");
-  EXPECT_EQ(GetLabelValue("ABCDEFGHIJKL"), 0x008103);
+TEST_F(LineEditTest, LabelReadsAWholeNameAndATakenNameIsDropped) {
+  // A name of the longest length the engine holds, typed with more after it.
+  const std::string name = std::string(CORVO_MAX_NAME - 10, 'n') + "ABCDEFGHIJ";
+  Enter(1, kColumnLabel, name + "KLMNOP");
+  EXPECT_EQ(GetLabelValue(name.c_str()), 0x008103);
+  Enter(0, kColumnLabel, name);
+  EXPECT_EQ(GetLabelValue(name.c_str()), 0x008103);
+  EXPECT_EQ(get_LGstack(), 1);
+  // The field shows the whole name with its colon, and reads the name back unchanged.
+  Top(0x100);
+  view.SelectedLine = 1;
+  view.EditColumn = kColumnLabel;
+  EXPECT_EQ(SelectedField(view), name + ":");
+  EXPECT_EQ(Enter(1, kColumnLabel, SelectedField(view)), CommitResult::Written);
+  EXPECT_EQ(GetLabelValue(name.c_str()), 0x008103);
   EXPECT_EQ(get_LGstack(), 1);
 }
 

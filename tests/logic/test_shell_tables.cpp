@@ -48,7 +48,7 @@ TEST(CommandTable, TheMenuHasItsItemsAndSeparatorsInOrder) {
       {110, 123, 124, 0, 137, 138, 0, 150},
       {114, 0, 115, 116},
       {111, 112, 0, 113, 0, 117, 118, 119, 120, 0, 121, 122},
-      {128, 129, 130},
+      {128, 129, 130, 0, 152, 153},
       {131, 0, 151},
       {134, 135, 0, 136},
   };
@@ -60,7 +60,7 @@ TEST(CommandTable, TheMenuHasItsItemsAndSeparatorsInOrder) {
   EXPECT_EQ(menu, expected);
   std::set<int> project;
   for (Command command : ProjectCommands()) project.insert(static_cast<int>(command));
-  EXPECT_EQ(project, (std::set<int>{103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 131, 150, 151}));
+  EXPECT_EQ(project, (std::set<int>{103, 104, 106, 114, 115, 116, 111, 112, 113, 128, 129, 130, 152, 153, 131, 150, 151}));
 }
 
 TEST(HexInput, EmptyIsIgnoredOtherCharactersAreInvalid) {

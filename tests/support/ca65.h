@@ -43,7 +43,10 @@ inline constexpr const char* kCa65FlatConfig =
 // tool failed or Keep() was called, so that it can be looked at.
 class Ca65Run {
  public:
-  explicit Ca65Run(const std::string& source, const std::string& linkConfig = kCa65FlatConfig) {
+  // `ca65Options` and `ld65Options` go on the tools' command lines (-g; -Ln labels.txt), run
+  // in the folder.
+  explicit Ca65Run(const std::string& source, const std::string& linkConfig = kCa65FlatConfig,
+                   const std::string& ca65Options = "", const std::string& ld65Options = "") {
     namespace fs = std::filesystem;
     m_dir = fs::temp_directory_path() / ("corvo_ca65_" + std::to_string(std::random_device{}()));
     fs::create_directories(m_dir);
@@ -53,8 +56,12 @@ class Ca65Run {
     // Each tool has a deadline (coreutils' timeout kills it after 60 s): a tool that hangs
     // fails the run instead of stalling it.
     const std::string at = "cd '" + m_dir.string() + "' && timeout -s KILL 60 ";
-    m_ok = std::system((at + CORVO_CA65 " -o source.o source.s >tools.log 2>&1").c_str()) == 0 &&
-           std::system((at + CORVO_LD65 " -C link.cfg -o image.bin source.o >>tools.log 2>&1").c_str()) == 0;
+    m_ok = std::system((at + CORVO_CA65 " " + ca65Options + " -o source.o source.s >tools.log 2>&1").c_str()) == 0 &&
+           std::system((at + CORVO_LD65 " -C link.cfg " + ld65Options + " -o image.bin source.o >>tools.log 2>&1")
+                           .c_str()) == 0;
+#else
+    (void)ca65Options;
+    (void)ld65Options;
 #endif
     if (m_ok) {
       std::ifstream in(m_dir / "image.bin", std::ios::binary);

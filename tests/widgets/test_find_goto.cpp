@@ -113,7 +113,7 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       auto* entry = Control<QLineEdit>(d, "1026");
       QVERIFY(entry);
       QCOMPARE(entry->text(), QString());
-      QCOMPARE(entry->maxLength(), 12);
+      QCOMPARE(entry->maxLength(), CORVO_MAX_NAME);  // a label's whole name
       QCOMPARE(entry->geometry(), DialogUnits(57, 10, 105, 10));
       QCOMPARE(d->focusWidget(), entry);  // typing starts in the entry
       QVERIFY(Control<QRadioButton>(d, "1019")->isChecked());

@@ -85,7 +85,7 @@ class LabelDialogsTest : public corvedit::testing::FrameFixture {
       auto* cancel = Control<QPushButton>(d, "2");
       QVERIFY(address && name && add && cancel);
       QCOMPARE(address->maxLength(), 6);
-      QCOMPARE(name->maxLength(), 12);
+      QCOMPARE(name->maxLength(), CORVO_MAX_NAME);
       QCOMPARE(add->text(), QString("ADD"));
       QVERIFY(add->isDefault());
       QCOMPARE(cancel->text(), QString("CANCEL"));

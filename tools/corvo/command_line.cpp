@@ -26,8 +26,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine*
   ParseOutcome outcome;
   outcome.exitCode = kExitError;
   CLI::App app{"Reads SNES ROM images and corvedit projects: the header, listings, searches, "
-               "one assembled line, a project's labels, the register widths of the code, the ROM as source. "
-               "Never writes to a ROM; only analyze writes a project file, and never the one it reads.",
+                "one assembled line, a project's labels and symbol files, the register widths of the code, the ROM "
+                "as source. Never writes to a ROM; only analyze and labels --import write a project file, and "
+                "never the one they read.",
                "corvo"};
   app.set_version_flag("--version", "corvo " CORVO_VERSION);
   app.require_subcommand(1, 1);
@@ -94,9 +95,45 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine*
   asmCommand->add_option("LINE", assemble.line, "the instruction, e.g. \"LDA #$1234\"")->required()->option_text(" ");
 
   LabelsOptions& labels = line->labels;
-  CLI::App* labelsCommand =
-      app.add_subcommand("labels", "Lists a project's labels (kind name value) and width notes (note offset a x).");
-  labelsCommand->add_option("PROJECT", labels.project, "the project file (.cvj)")->required()->option_text(" ");
+  CLI::App* labelsCommand = app.add_subcommand(
+      "labels", "Lists a project's labels (kind name value) and width notes (note offset a x); imports a symbol "
+                "file into a project (--import) or writes a project's labels as one (--export).");
+  CLI::Option* labelsProject =
+      labelsCommand->add_option("PROJECT", labels.project, "the project file (.cvj)")->option_text(" ");
+  CLI::Option* labelsProjectOption =
+      labelsCommand->add_option("-p,--project", labels.project, "the project file read (the same as PROJECT)")
+          ->option_text("IN.cvj");
+  labelsProject->excludes(labelsProjectOption);
+  CLI::Option* importOption =
+      labelsCommand->add_option("--import", labels.importFile,
+                                "import the symbol file FILE: ld65 -Ln labels, ca65/ld65 --dbgfile information, a "
+                                "[labels] .sym file or an emulator's label file, recognised by content")
+          ->option_text("FILE");
+  CLI::Option* exportOption =
+      labelsCommand->add_option("--export", labels.exportFormat,
+                                "write the project's labels as ld65 (al lines), dbg (debug information), sym "
+                                "([labels]) or mlb (emulator label file)")
+          ->check(CLI::IsMember({"ld65", "dbg", "sym", "mlb"}))
+          ->option_text("FORMAT");
+  importOption->excludes(exportOption);
+  CLI::Option* romOption =
+      labelsCommand->add_option("--rom", labels.rom, "import: start from this ROM without labels instead of a project")
+          ->option_text("ROM");
+  romOption->needs(importOption);
+  romOption->excludes(labelsProject)->excludes(labelsProjectOption);
+  labelsCommand->add_option("-o,--output", labels.output,
+                            "import: the project file to write (required); export: the symbol file to write "
+                            "(default: standard output)")
+      ->option_text("FILE");
+  CLI::Option* replace = labelsCommand->add_flag_callback(
+      "--replace", [&labels] { labels.conflicts = ConflictFlag::Replace; },
+      "import: where a name or a value is taken, take the file's label");
+  CLI::Option* keep = labelsCommand->add_flag_callback(
+      "--keep", [&labels] { labels.conflicts = ConflictFlag::Keep; },
+      "import: where a name or a value is taken, keep the project's label");
+  replace->excludes(keep);
+  replace->option_text(" ");
+  keep->option_text(" ");
 
   AnalyzeOptions& analyze = line->analyze;
   CLI::App* analyzeCommand = app.add_subcommand(

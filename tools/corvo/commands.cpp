@@ -18,9 +18,11 @@
 #include "dump/dump.h"
 #include "dump/source_export.h"
 #include "dump/source_folder.h"
+#include "labels/symbol_files.h"
 #include "model/find_state.h"
 #include "model/rom.h"
 #include "project/project.h"
+#include "project/project_file.h"
 #include "project/rom_info.h"
 #include "project/rom_loader.h"
 #include "search/find.h"
@@ -328,7 +330,36 @@ int RunAsm(const AsmOptions& options) {
   return FinishOutput(kExitOk);
 }
 
-int RunLabels(const LabelsOptions& options) {
+namespace {
+
+// The ROM's path as a project file keeps it; false, with the error, when it does not fit.
+bool ProjectRomPath(const std::string& rom, std::string* path) {
+  std::error_code error;
+  *path = std::filesystem::absolute(rom, error).string();
+  if (!error && path->size() < static_cast<size_t>(kRomPathField)) return true;
+  Error(rom, "the path is too long for a project file (at most " + std::to_string(kRomPathField - 1) + " characters)");
+  return false;
+}
+
+// The project's labels and notes, and the ROM it names, which gives the image and mapping
+// the symbols are placed by. `romPath` receives the path the project names.
+bool ReadProjectAndRom(const std::string& project, Rom& rom, std::string* romPath) {
+  std::string why;
+  std::FILE* file = OpenForReading(project, &why);
+  if (!file) {
+    Error(project, why);
+    return false;
+  }
+  const bool valid = ReadProjectFile(file, romPath);
+  std::fclose(file);
+  if (!valid) {
+    Error(project, "not a valid project file");
+    return false;
+  }
+  return ReadRom(*romPath, rom);
+}
+
+int ListLabels(const LabelsOptions& options) {
   if (!ReadProject(options.project)) return kExitError;
   std::string out;
   const auto put = [&out](const char* kind, const char* name, const std::string& value) {
@@ -346,6 +377,114 @@ int RunLabels(const LabelsOptions& options) {
   }
   WriteOut(out);
   return FinishOutput(kExitOk);
+}
+
+// A message of several lines on one line of standard error.
+std::string OneLine(std::string text) {
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, "; ");
+  return text;
+}
+
+int ImportLabels(const LabelsOptions& options) {
+  if (options.project.empty() == options.rom.empty()) {
+    Error("labels", "--import needs either --project IN.cvj or --rom ROM");
+    return kExitError;
+  }
+  if (options.output.empty()) {
+    Error("labels", "--import needs -o OUT.cvj, the project file to write");
+    return kExitError;
+  }
+  const std::string& read = options.project.empty() ? options.rom : options.project;
+  if (SameFile(options.output, read) || SameFile(options.output, options.importFile)) {
+    Error(options.output, "is a file the import reads; it is not written over");
+    return kExitError;
+  }
+  Rom rom;
+  std::string romPath;
+  if (!options.project.empty()) {
+    if (!ReadProjectAndRom(options.project, rom, &romPath)) return kExitError;
+  } else {
+    if (!ProjectRomPath(options.rom, &romPath) || !ReadRom(options.rom, rom)) return kExitError;
+    ClearLabelsAndNotes();
+  }
+  if (SameFile(options.output, romPath)) {
+    Error(options.output, "is the ROM file; it is not written over");
+    return kExitError;
+  }
+
+  SymbolFileError error;
+  const std::optional<SymbolFile> file = ReadSymbolFile(options.importFile, &error);
+  if (!file) {
+    Error(options.importFile, error.text);
+    return kExitError;
+  }
+  const ImportPlan plan = PlanImport(*file, ImageSize(rom));
+  if (plan.conflicts > 0 && options.conflicts == ConflictFlag::None) {
+    // The list of conflicts, one on each line, without the question the editor asks.
+    const std::string question = ConflictQuestion(plan);
+    Error(options.importFile, question.substr(0, question.rfind("\n\n")));
+    Error("labels", "choose --replace to take the file's labels or --keep to keep the project's; nothing was written");
+    return kExitError;
+  }
+  const ImportOutcome outcome =
+      ApplyImport(rom.History, plan,
+                  options.conflicts == ConflictFlag::Replace ? ConflictChoice::TakeFile : ConflictChoice::KeepProject);
+  const WriteResult written =
+      WriteFileSafely(options.output, [&romPath](std::FILE* out) { return WriteProjectFile(out, romPath); });
+  if (!written) {
+    Error(options.output, CannotWrite(written.reason));
+    return kExitError;
+  }
+  std::fprintf(stderr, "corvo: %s: %s\n", options.importFile.c_str(), OneLine(ImportMessage(outcome)).c_str());
+  return kExitOk;
+}
+
+int ExportLabels(const LabelsOptions& options) {
+  if (options.project.empty()) {
+    Error("labels", "--export needs the project file (PROJECT or --project IN.cvj)");
+    return kExitError;
+  }
+  if (!options.output.empty() && SameFile(options.output, options.project)) {
+    Error(options.output, "is the project file read; it is not written over");
+    return kExitError;
+  }
+  Rom rom;
+  std::string romPath;
+  if (!ReadProjectAndRom(options.project, rom, &romPath)) return kExitError;
+  if (!options.output.empty() && SameFile(options.output, romPath)) {
+    Error(options.output, "is the ROM file; it is not written over");
+    return kExitError;
+  }
+  const ExportedSymbols exported = ExportSymbols(*SymbolFormatNamed(options.exportFormat), ImageSize(rom));
+  if (options.output.empty()) {
+    WriteOut(exported.text);
+    if (const int code = FinishOutput(kExitOk); code != kExitOk) return code;
+  } else {
+    const WriteResult written = WriteFileSafely(
+        options.output, [&exported](std::FILE* out) { return WriteAll(out, exported.text); }, OutputKind::Text);
+    if (!written) {
+      Error(options.output, CannotWrite(written.reason));
+      return kExitError;
+    }
+  }
+  std::fprintf(stderr, "corvo: %s: %s\n", options.project.c_str(), OneLine(ExportMessage(exported)).c_str());
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunLabels(const LabelsOptions& options) {
+  if (!options.importFile.empty()) return ImportLabels(options);
+  if (!options.exportFormat.empty()) return ExportLabels(options);
+  if (options.project.empty()) {
+    std::fputs("corvo: PROJECT is required\nTry 'corvo labels --help' for more information.\n", stderr);
+    return kExitError;
+  }
+  if (!options.output.empty() || options.conflicts != ConflictFlag::None) {
+    Error("labels", "-o, --replace and --keep go with --import or --export");
+    return kExitError;
+  }
+  return ListLabels(options);
 }
 
 int RunAnalyze(const AnalyzeOptions& options) {

@@ -46,8 +46,16 @@ struct AsmOptions {
   std::string line;
 };
 
+enum class ConflictFlag { None, Replace, Keep };
+
 struct LabelsOptions {
-  std::string project;
+  std::string project;     // the project read (listing, import into, export from)
+  std::string rom;         // import: a ROM to start a project from, without labels
+  std::string importFile;  // a symbol file to import
+  std::string exportFormat;  // ld65, dbg, sym or mlb
+  std::string output;      // import: the project file to write; export: the symbol file
+                           // (empty: standard output)
+  ConflictFlag conflicts = ConflictFlag::None;
 };
 
 struct AnalyzeOptions {
