@@ -57,7 +57,7 @@ class ListingPaintTest : public QObject {
                    0xBF, 0x56, 0x34, 0x12, 0x5C, 0x00, 0x80, 0x00, 0x54, 0x7E, 0x7F, 0xA5, 0x10});
     AddLGLabel("Start", 0x008000);
     AddLGLabel("Far", 0x019000);
-    AddLGLabel("Gr\xFC\xDFe\x80", 0x008003);  // Windows-1252 letters and the euro sign
+    AddLGLabel("Gr\xFC\xDF" "e\x80", 0x008003);  // Windows-1252 letters and the euro sign
     AddABLabel("Handler", 0x8010);
     AddDPLabel("zp", 0x10);
     CodeWindow* w = h.Open();
