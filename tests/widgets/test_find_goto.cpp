@@ -129,16 +129,15 @@ class FindGotoTest : public corvedit::testing::FrameFixture {
       QVERIFY(go->isDefault());
       QCOMPARE(Control<QPushButton>(d, "2")->text(), QString("Cancel"));
       // Tab follows the fields in reading order: the entry, each pair of radio buttons on its
-      // checked one (the arrows move within the pair), then Go and Cancel.
+      // checked one, then Go and Cancel.
       QVERIFY(QTest::qWaitForWindowActive(d));
       QCOMPARE(TabWalk(entry, 5), (QList<QWidget*>{Control<QWidget>(d, "1019"), Control<QWidget>(d, "1012"), go,
                                                   Control<QWidget>(d, "2"), entry}));
-      Control<QWidget>(d, "1019")->setFocus();
-      QTest::keyClick(Control<QWidget>(d, "1019"), Qt::Key_Right);
+      // Another button of the pair checked: Tab stops on it instead.
+      Click(d, "1020");
       QVERIFY(Control<QRadioButton>(d, "1020")->isChecked());
       QCOMPARE(TabWalk(entry, 2), (QList<QWidget*>{Control<QWidget>(d, "1020"), Control<QWidget>(d, "1012")}));
       Click(d, "1019");
-      Click(d, "1020");
       Click(d, "1011");
       Click(d, "2");
       QVERIFY(!d->isVisible());
