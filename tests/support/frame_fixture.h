@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "corvo.h"
@@ -62,6 +63,14 @@ class FrameFixture : public QObject {
     m_app.reset();
     m_dir.reset();
     ClearLabelsAndNotes();
+  }
+
+  // A file in the test's folder.
+  QString Path(const char* name) const { return m_dir->path() + "/" + name; }
+  // A file's whole contents as text.
+  static std::string Contents(const QString& path) {
+    const std::vector<uint8_t> bytes = ReadFile(path.toStdString());
+    return {bytes.begin(), bytes.end()};
   }
 
   // The ROM file in the folder: a copy of the demo ROM, or the given bytes.

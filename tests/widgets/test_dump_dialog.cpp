@@ -20,21 +20,11 @@ using corvedit::testing::DriveModal;
 using corvedit::testing::Retype;
 using corvedit::testing::ShownMessage;
 
-namespace {
-
-std::string Contents(const QString& path) {
-  const std::vector<uint8_t> bytes = corvedit::testing::ReadFile(path.toStdString());
-  return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace
-
 class DumpDialogTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
   QAction* DumpItem() { return MenuItem("D&ump", "&Code"); }
-  QString Path(const char* name) const { return m_dir->path() + "/" + name; }
 
  private slots:
   void init() {

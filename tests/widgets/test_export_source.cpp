@@ -17,21 +17,11 @@
 using namespace corvedit;
 using corvedit::testing::ShownMessage;
 
-namespace {
-
-std::string Contents(const QString& path) {
-  const std::vector<uint8_t> bytes = corvedit::testing::ReadFile(path.toStdString());
-  return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace
-
 class ExportSourceTest : public corvedit::testing::FrameFixture {
   Q_OBJECT
 
  private:
   QAction* SourceItem() { return MenuItem("D&ump", "&Source..."); }
-  QString Path(const char* name) const { return m_dir->path() + "/" + name; }
 
  private slots:
   void init() {
