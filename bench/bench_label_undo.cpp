@@ -123,7 +123,7 @@ void RegisterLabelUndoBenchmarks(bench::Ratios& ratios) {
     for (int kind = 0; kind < 3; ++kind) {
       const std::string undo = std::string("labelUndo/undo or redo ") + kinds[kind] + ", " + tables;
       benchmark::RegisterBenchmark(undo.c_str(), UndoRedoStep)->Args({size, kind});
-      if (kind != 1) ratios.Seconds(undo.substr(10) + ": seconds", undo, 50e-6);
+      ratios.Seconds(undo.substr(10) + ": seconds", undo, 50e-6);
     }
     ratios.Seconds(record.substr(10) + ": seconds", record, 50e-6);
   }

@@ -13,17 +13,19 @@
 
 namespace corvo {
 
-// How the indexes by value follow the entries. Each keeps for a value the last entry holding
-// it (the one a scan picks) and how many entries hold it, so that an entry giving the value
-// up finds out at once whether another one keeps it:
-//   Find(value)              the last entry holding the value, or -1 (every listing line);
-//   Hold(value, entry)       the entry now holds the value (appended, or its value changed);
-//   Release(value, entry)    the entry gives the value up; true when others still hold it
-//                            and this was the last of them, so the caller names the next;
-//   Show(value, entry)       the entry becomes the one shown for a value that others hold;
+// How the indexes by value follow the entries. Each keeps for a value the slot (see
+// LabelTable) of the entry a scan picks, the last one holding it, and how many entries hold
+// it, so that an entry giving the value up finds out at once whether another one keeps it:
+//   Find(value)              the slot of the shown entry, or -1 (every listing line);
+//   Hold(value, slot)        one more entry holds the value; true when it is the only one,
+//                            and then its slot is shown;
+//   Release(value, slot)     the entry of `slot` gives the value up; true when others still
+//                            hold it and this one was shown, so the caller shows the next;
+//   Show(value, slot)        the entry of `slot` becomes the one shown for the value;
 //   Clear(values, count)     empty; it held exactly these values (a table's entries), so
 //                            emptying costs in proportion to them, not to the capacity;
 //   Reserve(count)           room for that many entries to come.
+// Slots do not move when entries before them come and go, so neither do the indexes.
 
 // One slot for every possible value (256 for the direct-page table, 65,536 for the absolute
 // one). A bit per value, in an array small enough to stay in the first-level cache, answers
@@ -33,22 +35,23 @@ class DirectIndex {
  public:
   int Find(Value value) const { return present_.MayHold(value) ? static_cast<int>(entry_[value]) - 1 : -1; }
 
-  void Hold(Value value, int entry) {
-    const auto shown = static_cast<uint32_t>(entry) + 1;
-    if (count_[value]++ == 0) present_.Set(value);
-    if (entry_[value] < shown) entry_[value] = shown;
+  bool Hold(Value value, int slot) {
+    if (count_[value]++ != 0) return false;
+    present_.Set(value);
+    entry_[value] = static_cast<uint32_t>(slot) + 1;
+    return true;
   }
 
-  bool Release(Value value, int entry) {
+  bool Release(Value value, int slot) {
     if (--count_[value] == 0) {
       present_.Unset(value);
       entry_[value] = 0;
       return false;
     }
-    return entry_[value] == static_cast<uint32_t>(entry) + 1;
+    return entry_[value] == static_cast<uint32_t>(slot) + 1;
   }
 
-  void Show(Value value, int entry) { entry_[value] = static_cast<uint32_t>(entry) + 1; }
+  void Show(Value value, int slot) { entry_[value] = static_cast<uint32_t>(slot) + 1; }
 
   void Clear(const Value* values, int count) {
     for (int i = 0; i < count; ++i) {
@@ -63,7 +66,7 @@ class DirectIndex {
  private:
   static constexpr std::size_t kValues = std::size_t{1} << (8 * sizeof(Value));
   PresenceBits<8 * sizeof(Value)> present_;
-  uint32_t entry_[kValues];  // entry + 1; 0 for none
+  uint32_t entry_[kValues];  // slot + 1; 0 for none
   uint32_t count_[kValues];
 };
 
@@ -80,25 +83,23 @@ class LongIndex {
     return holder ? static_cast<int>(holder->entry) - 1 : -1;
   }
 
-  void Hold(uint32_t value, int entry) {
-    const auto shown = static_cast<uint32_t>(entry) + 1;
+  bool Hold(uint32_t value, int slot) {
     addresses_.Set(value);
-    Holder& holder = index_.Insert(value, {shown, 0});
-    ++holder.count;
-    if (holder.entry < shown) holder.entry = shown;
+    Holder& holder = index_.Insert(value, {static_cast<uint32_t>(slot) + 1, 0});
+    return ++holder.count == 1;
   }
 
-  bool Release(uint32_t value, int entry) {
+  bool Release(uint32_t value, int slot) {
     Holder* holder = index_.Find(value);
     if (--holder->count == 0) {
       index_.Erase(value);
       stale_ = true;
       return false;
     }
-    return holder->entry == static_cast<uint32_t>(entry) + 1;
+    return holder->entry == static_cast<uint32_t>(slot) + 1;
   }
 
-  void Show(uint32_t value, int entry) { index_.Find(value)->entry = static_cast<uint32_t>(entry) + 1; }
+  void Show(uint32_t value, int slot) { index_.Find(value)->entry = static_cast<uint32_t>(slot) + 1; }
 
   // A value given up keeps its bit among the addresses until the index is emptied (another
   // value may share its low 24 bits); that costs a probe at most.
@@ -116,7 +117,7 @@ class LongIndex {
 
  private:
   struct Holder {
-    uint32_t entry;  // entry + 1
+    uint32_t entry;  // slot + 1
     uint32_t count;
   };
   KeyIndex<Holder, 16> index_;
@@ -124,71 +125,136 @@ class LongIndex {
   bool stale_;  // bits of values given up may be set
 };
 
-// One table: the names, values and count that the accessors hand out, the index by value and
-// each entry's listing text: the name cut to CORVO_MAX_NAME characters and padded with blanks
-// to kPad characters, in a slot of CORVO_MAX_NAME bytes (one cache line) that is copied whole.
+// One table: the names, values and count that the accessors hand out, in order, and beside
+// them what does not move when entries before it come and go: each entry has a slot, which
+// holds its listing text (the name cut to CORVO_MAX_NAME characters and padded with blanks to
+// kPad characters, in CORVO_MAX_NAME bytes, one cache line, that are copied whole) and which
+// the index by value and the places of names refer to. Removing or inserting an entry then
+// moves the arrays in order and renumbers the slots' entries, and nothing else.
 // Objects live in static storage and start zero-filled, that is empty.
 template <typename Value, typename Index, std::size_t kPad>
 struct LabelTable {
+  static_assert(CORVO_MAX_LABELS <= 65536, "slots and entries are kept in 16 bits");
+
   char* names[CORVO_MAX_LABELS];
   Value values[CORVO_MAX_LABELS];
   int count;
   Index index;
-  alignas(64) char text[CORVO_MAX_LABELS][CORVO_MAX_NAME];  // zero-filled after the text
-  uint8_t textLength[CORVO_MAX_LABELS];
+  uint16_t slotOf[CORVO_MAX_LABELS];   // entry -> slot
+  uint16_t entryOf[CORVO_MAX_LABELS];  // slot -> entry, for the slots in use
+  uint16_t freed[CORVO_MAX_LABELS];    // slots given back, taken again first
+  int freedCount;
+  int fresh;  // the slots from here on were never used since the table was emptied
+  alignas(64) char text[CORVO_MAX_LABELS][CORVO_MAX_NAME];  // by slot, zero-filled after the text
+  uint8_t textLength[CORVO_MAX_LABELS];                     // by slot
 
   // The last entry holding `value`, or -1.
-  int Find(Value value) const { return index.Find(value); }
+  int Find(Value value) const {
+    const int slot = index.Find(value);
+    return slot < 0 ? -1 : entryOf[slot];
+  }
 
-  // Entry i was appended, or its value changed: it now holds values[i].
-  void Hold(int i) { index.Hold(values[i], i); }
+  // Entry i was appended or inserted, or its value changed: it now holds values[i]. Where
+  // others hold the value too, it is shown when it lies behind the one shown.
+  void Hold(int i) {
+    const Value value = values[i];
+    if (index.Hold(value, slotOf[i])) return;
+    const int shown = index.Find(value);
+    if (shown >= 0 && i > entryOf[shown]) index.Show(value, slotOf[i]);
+  }
 
   // Entry i gives up `value` (its value changes, or it is removed). Where it was the shown
   // entry of a value that others hold too, the last of those before it is shown; only then
   // are entries scanned.
   void Release(int i, Value value) {
-    if (!index.Release(value, i)) return;
+    if (!index.Release(value, slotOf[i])) return;
     int j = i - 1;
     while (values[j] != value) --j;
-    index.Show(value, j);
+    index.Show(value, slotOf[j]);
   }
 
-  // Entry i is about to be removed and the entries behind it to move up one place: the
-  // index gives up its value and follows the moved entries.
-  void ReleaseAndMoveUp(int i) {
+  // Makes room for an entry at i, which gets a slot of its own; the entries from i on move
+  // down one place. Its name and value are for the caller to set.
+  void OpenAt(int i) {
+    const int moved = count - i;
+    std::memmove(names + i + 1, names + i, moved * sizeof names[0]);
+    std::memmove(values + i + 1, values + i, moved * sizeof values[0]);
+    std::memmove(slotOf + i + 1, slotOf + i, moved * sizeof slotOf[0]);
+    ++count;
+    slotOf[i] = static_cast<uint16_t>(freedCount > 0 ? freed[--freedCount] : fresh++);
+    Renumber(i);
+  }
+
+  // Removes entry i, whose name the caller has released; the entries behind it move up one
+  // place, and its slot is given back.
+  void CloseAt(int i) {
     Release(i, values[i]);
-    for (int j = i + 1; j < count; ++j)
-      if (index.Find(values[j]) == j) index.Show(values[j], j - 1);
+    freed[freedCount++] = slotOf[i];
+    const int moved = count - i - 1;
+    std::memmove(names + i, names + i + 1, moved * sizeof names[0]);
+    std::memmove(values + i, values + i + 1, moved * sizeof values[0]);
+    std::memmove(slotOf + i, slotOf + i + 1, moved * sizeof slotOf[0]);
+    --count;
+    names[count] = nullptr;
+    values[count] = 0;
+    Renumber(i);
   }
 
-  // Empties the index before the entries are replaced wholesale.
-  void Unindex() { index.Clear(values, count); }
+  // Empties the index and the slots before the entries are replaced wholesale; the names are
+  // the caller's to release.
+  void Unindex() {
+    index.Clear(values, count);
+    freedCount = 0;
+    fresh = 0;
+  }
 
-  // Indexes all the entries, as after the table was replaced.
+  // Gives every entry the slot of its number and indexes it, as after the table was replaced.
   void IndexAll() {
     index.Reserve(count);
+    for (int i = 0; i < count; ++i) {
+      slotOf[i] = static_cast<uint16_t>(i);
+      entryOf[i] = static_cast<uint16_t>(i);
+      SetText(i);
+    }
+    fresh = count;
     for (int i = 0; i < count; ++i) Hold(i);
   }
 
   // Entry i's listing text, from its name.
   void SetText(int i) {
-    char* line = text[i];
+    char* line = text[slotOf[i]];
     std::memset(line, 0, CORVO_MAX_NAME);
     std::size_t length = 0;
     while (length < CORVO_MAX_NAME && names[i][length] != '\0') ++length;
     std::memcpy(line, names[i], length);
     if constexpr (kPad > 0)
       for (; length < kPad; ++length) line[length] = ' ';
-    textLength[i] = static_cast<uint8_t>(length);
+    textLength[slotOf[i]] = static_cast<uint8_t>(length);
   }
 
-  // Copies the text of the last entry holding `value` to `out` as CORVO_MAX_NAME bytes (the
-  // text, then zeros) and returns its length; -1, writing nothing, when no entry holds it.
+  // The listing text of the last entry holding `value` (CORVO_MAX_NAME bytes: the text, then
+  // zeros) with its length in `length`; nullptr when no entry holds it.
+  const char* TextOf(Value value, int& length) const {
+    const int slot = index.Find(value);
+    if (slot < 0) return nullptr;
+    length = textLength[slot];
+    return text[slot];
+  }
+
+  // Copies the text of the last entry holding `value` to `out` as CORVO_MAX_NAME bytes and
+  // returns its length; -1, writing nothing, when no entry holds it.
   int Text(Value value, char* out) const {
-    const int i = index.Find(value);
-    if (i < 0) return -1;
-    std::memcpy(out, text[i], CORVO_MAX_NAME);
-    return textLength[i];
+    int length = 0;
+    const char* found = TextOf(value, length);
+    if (found == nullptr) return -1;
+    std::memcpy(out, found, CORVO_MAX_NAME);
+    return length;
+  }
+
+ private:
+  // The entries from i on are where slotOf says.
+  void Renumber(int i) {
+    for (int j = i; j < count; ++j) entryOf[slotOf[j]] = static_cast<uint16_t>(j);
   }
 };
 

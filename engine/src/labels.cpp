@@ -20,12 +20,12 @@ LongTable lgLabels;
 
 namespace {
 
-// Where a name stands: the entry a scan of the tables finds first (the direct-page table
-// before the absolute one before the long one, each from its start), and how many entries
-// carry the name. Only a loaded block gives a name more than one entry.
+// Where a name stands: the slot of the entry a scan of the tables finds first (the
+// direct-page table before the absolute one before the long one, each from its start), and
+// how many entries carry the name. Only a loaded block gives a name more than one entry.
 struct NamePlace {
   int kind;
-  int entry;
+  int slot;
   int count;
 };
 
@@ -41,18 +41,32 @@ void ForEachTable(Visit visit) {
   visit(kLong, lgLabels);
 }
 
-char* NameAt(int kind, int entry) {
+template <typename Visit>
+decltype(auto) WithTable(int kind, Visit visit) {
   switch (kind) {
-    case kDirectPage: return dpLabels.names[entry];
-    case kAbsolute: return abLabels.names[entry];
-    default: return lgLabels.names[entry];
+    case kDirectPage: return visit(dpLabels);
+    case kAbsolute: return visit(abLabels);
+    default: return visit(lgLabels);
   }
+}
+
+int SlotOf(int kind, int entry) {
+  return WithTable(kind, [&](const auto& table) { return static_cast<int>(table.slotOf[entry]); });
+}
+
+// The entry a name's place stands for.
+int EntryOf(const NamePlace& place) {
+  return WithTable(place.kind, [&](const auto& table) { return static_cast<int>(table.entryOf[place.slot]); });
+}
+
+char* NameAt(const NamePlace& place) {
+  return WithTable(place.kind, [&](const auto& table) { return table.names[table.entryOf[place.slot]]; });
 }
 
 // Points the name's key at the entry of `place`.
 void MoveKey(std::unordered_map<std::string_view, NamePlace>::iterator at, const NamePlace& place) {
   auto node = namePlaces.extract(at);
-  node.key() = NameAt(place.kind, place.entry);
+  node.key() = NameAt(place);
   node.mapped() = place;
   namePlaces.insert(std::move(node));
 }
@@ -61,7 +75,7 @@ void MoveKey(std::unordered_map<std::string_view, NamePlace>::iterator at, const
 // placed in scan order (a whole table set) or are new (an add), so a name already placed
 // keeps its first entry.
 void PlaceName(int kind, int entry, const char* name) {
-  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, entry, 1});
+  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, SlotOf(kind, entry), 1});
   if (!added) ++at->second.count;
 }
 
@@ -74,7 +88,7 @@ void UnplaceName(int kind, int entry, const char* name) {
     namePlaces.erase(at);
     return;
   }
-  if (place.kind != kind || place.entry != entry) {
+  if (place.kind != kind || place.slot != SlotOf(kind, entry)) {
     at->second = place;
     return;
   }
@@ -83,7 +97,7 @@ void UnplaceName(int kind, int entry, const char* name) {
     for (int i = 0; i < table.count && !found; ++i) {
       if ((k == kind && i == entry) || std::strcmp(table.names[i], name) != 0) continue;
       place.kind = k;
-      place.entry = i;
+      place.slot = table.slotOf[i];
       found = true;
     }
   });
@@ -93,13 +107,13 @@ void UnplaceName(int kind, int entry, const char* name) {
 // The entry (kind, entry) now carries `name`, in any order: where the name stands at an entry
 // that a scan meets later, this one becomes its place.
 void PlaceNameAt(int kind, int entry, const char* name) {
-  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, entry, 1});
+  auto [at, added] = namePlaces.try_emplace(name, NamePlace{kind, SlotOf(kind, entry), 1});
   if (added) return;
   NamePlace place = at->second;
   ++place.count;
-  if (kind < place.kind || (kind == place.kind && entry < place.entry)) {
+  if (kind < place.kind || (kind == place.kind && entry < EntryOf(place))) {
     place.kind = kind;
-    place.entry = entry;
+    place.slot = SlotOf(kind, entry);
     MoveKey(at, place);
   } else {
     at->second = place;
@@ -132,20 +146,8 @@ void Clear(Table& table) {
 template <typename Table>
 void Remove(int kind, Table& table, int i) {
   UnplaceName(kind, i, table.names[i]);
-  for (int j = i + 1; j < table.count; ++j) {
-    const auto at = namePlaces.find(table.names[j]);
-    if (at->second.kind == kind && at->second.entry == j) at->second.entry = j - 1;
-  }
-  table.ReleaseAndMoveUp(i);
   std::free(table.names[i]);
-  const int moved = table.count - i - 1;
-  std::memmove(table.names + i, table.names + i + 1, moved * sizeof table.names[0]);
-  std::memmove(table.values + i, table.values + i + 1, moved * sizeof table.values[0]);
-  std::memmove(table.text + i, table.text + i + 1, moved * sizeof table.text[0]);
-  std::memmove(table.textLength + i, table.textLength + i + 1, moved * sizeof table.textLength[0]);
-  --table.count;
-  table.names[table.count] = nullptr;
-  table.values[table.count] = 0;
+  table.CloseAt(i);
 }
 
 template <typename Table, typename Value>
@@ -160,7 +162,8 @@ int Add(int kind, Table& table, const char* name, Value value) {
   const bool appended = chosen < 0;
   Label before;
   if (appended) {
-    chosen = table.count++;
+    chosen = table.count;
+    table.OpenAt(chosen);
     table.values[chosen] = value;
     table.Hold(chosen);
   } else {
@@ -192,19 +195,7 @@ void Modify(Table& table, int i, uint32_t value) {
 template <typename Table>
 void Insert(int kind, Table& table, int i, const Label& label) {
   using Value = std::remove_reference_t<decltype(table.values[0])>;
-  for (int j = table.count - 1; j >= i; --j) {
-    const auto at = namePlaces.find(table.names[j]);
-    if (at->second.kind == kind && at->second.entry == j) at->second.entry = j + 1;
-  }
-  const int moved = table.count - i;
-  std::memmove(table.names + i + 1, table.names + i, moved * sizeof table.names[0]);
-  std::memmove(table.values + i + 1, table.values + i, moved * sizeof table.values[0]);
-  std::memmove(table.text + i + 1, table.text + i, moved * sizeof table.text[0]);
-  std::memmove(table.textLength + i + 1, table.textLength + i, moved * sizeof table.textLength[0]);
-  ++table.count;
-  // The shown entry of a value is the last one holding it; where that one moved, so does it.
-  for (int j = table.count - 1; j > i; --j)
-    if (table.index.Find(table.values[j]) == j - 1) table.index.Show(table.values[j], j);
+  table.OpenAt(i);
   table.names[i] = CopyName(label.name.c_str());
   table.values[i] = static_cast<Value>(label.value);
   table.SetText(i);
@@ -225,15 +216,6 @@ void Replace(int kind, Table& table, int i, const Label& label) {
   Modify(table, i, label.value);
 }
 
-template <typename Visit>
-decltype(auto) WithTable(int kind, Visit visit) {
-  switch (kind) {
-    case kDirectPage: return visit(dpLabels);
-    case kAbsolute: return visit(abLabels);
-    default: return visit(lgLabels);
-  }
-}
-
 template <typename Table>
 std::vector<Label> Entries(const Table& table) {
   std::vector<Label> labels;
@@ -249,7 +231,6 @@ void Fill(Table& table, const std::vector<Label>& labels) {
   for (const Label& label : labels) {
     table.names[table.count] = CopyName(label.name.c_str());
     table.values[table.count] = static_cast<Value>(label.value);
-    table.SetText(table.count);
     ++table.count;
   }
   table.IndexAll();
@@ -330,7 +311,7 @@ CORVO_API void ModifyLabel(const char* name, uint32_t value) {
   const NamePlace* place = FindName(name);
   if (place == nullptr) return;
   const int kind = place->kind;
-  const int entry = place->entry;
+  const int entry = EntryOf(*place);
   WithTable(kind, [&](auto& table) {
     const uint32_t before = table.values[entry];
     Modify(table, entry, value);
@@ -342,18 +323,14 @@ CORVO_API void ModifyLabel(const char* name, uint32_t value) {
 CORVO_API int GetLabelValue(const char* name) {
   const NamePlace* place = FindName(name);
   if (place == nullptr) return -1;
-  switch (place->kind) {
-    case kDirectPage: return dpLabels.values[place->entry];
-    case kAbsolute: return abLabels.values[place->entry];
-    default: return static_cast<int>(lgLabels.values[place->entry]);
-  }
+  return WithTable(place->kind, [&](const auto& table) { return static_cast<int>(table.values[EntryOf(*place)]); });
 }
 
 CORVO_API int KillLabel(const char* name) {
   const NamePlace* place = FindName(name);
   if (place == nullptr) return 1;
   const int kind = place->kind;
-  const int entry = place->entry;
+  const int entry = EntryOf(*place);
   WithTable(kind, [&](auto& table) {
     if (Recording()) Record({EntryChange::kRemove, kind, entry, {table.names[entry], table.values[entry]}, {}, {}, {}});
     Remove(kind, table, entry);
