@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,7 @@
 #include "widgets/command_actions.h"
 #include "widgets/cp1252_text.h"
 #include "widgets/listing_font.h"
+#include "widgets/row_updates.h"
 #include "widgets/scroll_input.h"
 
 namespace corvedit {
@@ -139,10 +141,25 @@ void CodeWindow::ShowLines(ShownWidths widths) {
   ApplyHover(UpdateHover(m_code, m_rom, at.x(), at.y()));
 }
 
-void CodeWindow::RepaintCodeView() { update(QRect(0, 0, width() - kCodeRightMargin, height())); }
+CodeWindow::ShownRow CodeWindow::RowAt(int row) const {
+  return {ShownCodeLine(m_code, m_rom, row), row == m_code.HoverLine};
+}
+
+void CodeWindow::RepaintCodeView() {
+  const int rows = std::min((height() + kCodeLineHeight - 1) / kCodeLineHeight, kMaxCodeLines);
+  std::vector<ShownRow> next;
+  next.reserve(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) next.push_back(RowAt(row));
+  UpdateChangedRows(*this, QRect(0, 0, width() - kCodeRightMargin, height()), kCodeLineHeight, m_rows, std::move(next));
+}
+
+void CodeWindow::RepaintAll() {
+  m_rows.clear();
+  RepaintCodeView();
+}
 
 void CodeWindow::RepaintLine(int line) {
-  if (line >= 0) update(QRect(0, kCodeLineHeight * line, width() - kCodeRightMargin, kCodeLineHeight));
+  UpdateRowBand(*this, QRect(0, 0, width() - kCodeRightMargin, height()), kCodeLineHeight, line);
 }
 
 void CodeWindow::HandleCommand(Command command) {
@@ -312,20 +329,23 @@ QCursor CodeWindow::HandCursorForScreen() {
 void CodeWindow::ApplyHover(const HoverUpdate& hover) {
   if (hover.cursor == CursorChange::Hand) setCursor(HandCursorForScreen());
   if (hover.cursor == CursorChange::Arrow) setCursor(Qt::ArrowCursor);
-  RepaintLine(hover.oldLine);
-  RepaintLine(hover.newLine);
+  for (const int line : {hover.oldLine, hover.newLine}) {
+    if (line >= 0 && line < static_cast<int>(m_rows.size())) m_rows[static_cast<size_t>(line)].hover = line == m_code.HoverLine;
+    RepaintLine(line);
+  }
 }
 
 void CodeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceScrollBar(m_scrollBar, kCodeRightMargin);
   m_code.VisibleLines = height() / kCodeLineHeight;
+  m_rows.clear();
   ShowLines(RefreshCodeLines(m_code, m_rom));
 }
 
 void CodeWindow::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  RepaintCodeView();
+  RepaintAll();
 }
 
 void CodeWindow::paintEvent(QPaintEvent* event) {
@@ -336,15 +356,15 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
   painter.fillRect(area, kBackground);
   painter.setFont(m_font);
 
-  const CodeView& view = m_code;
-  const int first = area.top() / kCodeLineHeight;
-  const int last = area.bottom() / kCodeLineHeight;
+  // The lines beside the area too: a glyph's edge may reach into it.
+  const int first = std::max(area.top() / kCodeLineHeight - 1, 0);
+  const int last = area.bottom() / kCodeLineHeight + 1;
   for (int i = first; i <= last && i < kMaxCodeLines; ++i) {
     // One character per cell; a tab moves on to the next tab stop. Fields wider than their
     // columns are drawn cut.
-    const std::string shown = ShownCodeLine(view, m_rom, i);
-    const char* text = shown.c_str();
-    const size_t length = shown.size();
+    const ShownRow shown = RowAt(i);
+    const char* text = shown.text.c_str();
+    const size_t length = shown.text.size();
     const int y = kCodeLineHeight * i + m_ascent;
     int x = 0;
     for (size_t k = 0; k < length; ++k) {
@@ -361,7 +381,7 @@ void CodeWindow::paintEvent(QPaintEvent* event) {
       }
       x += kCodeCharWidth;
     }
-    painter.setPen(i == view.HoverLine ? kHoverColour : kTextColour);
+    painter.setPen(shown.hover ? kHoverColour : kTextColour);
     m_glyphs.Draw(painter);
   }
 }

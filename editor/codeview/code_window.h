@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "codeview/code_nav.h"
@@ -92,7 +93,18 @@ class CodeWindow : public QWidget {
   // refilled from the line now under it and the hover taken again where the pointer rests.
   void ShowLines(ShownWidths widths);
   void ShowWidths(ShownWidths widths);
+  // What a row of the listing area shows: its pixels follow from these alone.
+  struct ShownRow {
+    std::string text;  // the line as drawn
+    bool hover = false;
+    bool operator==(const ShownRow&) const = default;
+  };
+  ShownRow RowAt(int row) const;
+  // Paints the rows whose look changed since the last request, moving the shown pixels first
+  // when the lines moved (a line step paints one row).
   void RepaintCodeView();
+  // Paints every row, whatever they showed before.
+  void RepaintAll();
   void RepaintLine(int line);
   void RefillLineEditor();
   void HideLineEditor();
@@ -106,6 +118,9 @@ class CodeWindow : public QWidget {
   QFont m_font;  // the listing font
   int m_ascent;  // its baseline below the top of a line
   ListingGlyphs m_glyphs;
+  // What each row of the listing area shows once the paints asked for are done; empty when
+  // that is not known (every row is painted next).
+  std::vector<ShownRow> m_rows;
   QScrollBar* m_scrollBar;
   LineEditor* m_editor;
   QCursor m_handCursor;

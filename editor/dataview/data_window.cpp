@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "dataview/data_geometry.h"
 #include "widgets/listing_font.h"
+#include "widgets/row_updates.h"
 
 namespace corvedit {
 namespace {
@@ -110,17 +112,24 @@ void DataWindow::ShowThumb(int thumb) {
 
 void DataWindow::Show(const DataUpdate& update) {
   if (update.thumb) ShowThumb(*update.thumb);
-  if (update.repaint) RepaintDataView();
-  else RepaintCaret();
+  RepaintDataView();
 }
 
-void DataWindow::RepaintDataView() { update(QRect(0, 0, width() - kDataRightMargin, height())); }
+void DataWindow::RepaintDataView() {
+  const int rows = (height() + kDataRowHeight - 1) / kDataRowHeight;
+  const std::optional<CaretPoint> caret = PlaceDataCaret(m_view);
+  const int caretRow = caret && hasFocus() ? caret->y / kDataRowHeight : -1;
+  std::vector<ShownRow> next(static_cast<size_t>(std::max(rows, 0)));
+  for (int row = 0; row < rows; ++row) {
+    next[static_cast<size_t>(row)].text = DataRow(m_view, m_rom, row);
+    if (row == caretRow) next[static_cast<size_t>(row)].caretX = caret->x;
+  }
+  UpdateChangedRows(*this, QRect(0, 0, width() - kDataRightMargin, height()), kDataRowHeight, m_rows, std::move(next));
+}
 
-// The caret alone moved: the cells under its old and new places are painted again.
-void DataWindow::RepaintCaret() {
-  update(m_caretRect);
-  const std::optional<CaretPoint> at = PlaceDataCaret(m_view);
-  if (at) update(QRect(at->x, at->y, kCaretWidth, kCaretHeight));
+void DataWindow::RepaintAll() {
+  m_rows.clear();
+  RepaintDataView();
 }
 
 void DataWindow::OnScrollAction(int action) {
@@ -196,21 +205,21 @@ void DataWindow::resizeEvent(QResizeEvent* event) {
   PlaceScrollBar(m_scrollBar, kDataRightMargin);
   m_view.DataRows = height() / kDataRowHeight;
   ShowThumb(DataThumb(m_view));
-  RepaintDataView();
+  RepaintAll();
 }
 
 void DataWindow::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   // The caret is created hidden; the paint shows it when its byte is in view.
   m_view.CaretHidden = 1;
-  RepaintDataView();
+  RepaintAll();
 }
 
 void DataWindow::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   // Another window took the keyboard; a menu opening over the view did not.
   if (event->reason() != Qt::PopupFocusReason) EndDataTyping(m_view);
-  update(m_caretRect);
+  RepaintDataView();
 }
 
 void DataWindow::paintEvent(QPaintEvent* event) {
@@ -222,14 +231,15 @@ void DataWindow::paintEvent(QPaintEvent* event) {
   painter.setFont(m_font);
   painter.setPen(kTextColour);
 
-  // Only the rows inside the paint rectangle, one character per 8-pixel cell.
-  const int first = area.top() / kDataRowHeight;
-  const int last = area.bottom() / kDataRowHeight;
+  // Only the rows inside the paint rectangle and those beside it, one character per 8-pixel
+  // cell.
+  const int first = std::max(area.top() / kDataRowHeight - 1, 0);
+  const int last = area.bottom() / kDataRowHeight + 1;
   for (int row = first; row <= last; ++row) {
     const DataRowText text = DataRow(m_view, m_rom, row);
     const int y = kDataRowHeight * row + m_ascent;
     for (int i = 0; i < kDataRowChars; ++i) {
-      // Cells beside the area are drawn too: a glyph's edge may reach into it.
+      // Rows and cells beside the area are drawn too: a glyph's edge may reach into it.
       const int x = kDataCharWidth * i;
       if (text[i] == u' ' || x + 2 * kDataCharWidth <= area.left() || x - kDataCharWidth > area.right()) continue;
       m_glyphs.Add(text[i], x, y);

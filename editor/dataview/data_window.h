@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "dataview/data_nav.h"
 #include "widgets/listing_glyphs.h"
@@ -60,8 +61,17 @@ class DataWindow : public QWidget {
   void ShowThumb(int thumb);
   void Wheel(QWheelEvent* event);
   void Type(char32_t c);
+  // What a row shows: its pixels follow from these alone.
+  struct ShownRow {
+    DataRowText text;
+    int caretX = -1;  // where the caret is drawn in the row, -1 for nowhere
+    bool operator==(const ShownRow&) const = default;
+  };
+  // Paints the rows whose look changed since the last request (moving the shown pixels first
+  // when the rows moved, so that a line step paints one row).
   void RepaintDataView();
-  void RepaintCaret();
+  // Paints every row, whatever they showed before.
+  void RepaintAll();
 
   DataView& m_view;
   Rom& m_rom;
@@ -72,6 +82,8 @@ class DataWindow : public QWidget {
   WheelNotches m_wheel;
   int m_thumb = 0;     // the scroll-bar position the rows were last shown with
   QRect m_caretRect;   // where the caret was last drawn
+  // What each row shows once the paints asked for are done; empty when not known.
+  std::vector<ShownRow> m_rows;
 };
 
 }  // namespace corvedit

@@ -1,13 +1,21 @@
 // The Code and Data views draw their text in glyph runs; every pixel must be what drawing each
 // character on its own cell gives, over whole windows: labels, long operands, the hover line,
-// the selected line, every byte value in the Data view's character column.
+// the selected line, every byte value in the Data view's character column. A step moves the
+// shown pixels and paints only the rows that changed: what the window shows after any steps
+// must be what painting it whole gives.
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 #include <cstring>
+#include <functional>
+#include <random>
 
 #include "code_window_harness.h"
 #include "codeview/code_geometry.h"
+#include "codeview/line_editor_widget.h"
 #include "dataview/data_geometry.h"
 #include "dataview/data_nav.h"
 #include "dataview/data_window.h"
@@ -43,6 +51,47 @@ int Differences(const QImage& a, const QImage& b) {
     }
   return count;
 }
+
+// What the window shows: the offscreen platform's grab reads the window's backing store,
+// where the paints and the moves of pixels went.
+QImage OnScreen(QWidget* window) {
+  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The same window painted whole now, children included.
+QImage PaintedWhole(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Pixels of `area` that differ, leaving out `skip` (a child whose own caret blinks).
+int DifferencesIn(const QImage& a, const QImage& b, const QRect& area, const QRect& skip) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += !skip.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
+// The rows each paint of a window covered, for telling a step that painted one row from one
+// that painted them all.
+class PaintedRows : public QObject {
+ public:
+  PaintedRows(QWidget* window, int rowHeight) : m_rowHeight(rowHeight) { window->installEventFilter(this); }
+  int rows = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) rows += (rect.height() + m_rowHeight - 1) / m_rowHeight;
+    return false;
+  }
+
+ private:
+  int m_rowHeight;
+};
+
+struct Step {
+  const char* name;
+  std::function<void()> act;
+  int mostRowsPainted;  // of the 31 or 21 rows; 0: any
+};
 
 }  // namespace
 
@@ -115,6 +164,108 @@ class ListingPaintTest : public QObject {
         p.fillRect(QRect(at->x, at->y, kCaretWidth, kCaretHeight), Qt::black);
     });
     QCOMPARE(Differences(corvedit::testing::Painted(w), expected), 0);
+    delete w;
+  }
+
+  // Steps of every kind over a listing of varied lines, with a row cut by the lower edge, the
+  // hover and the line editor: after each, the window shows what painting it whole gives, and
+  // the line steps painted the rows that came in and those beside them, not the listing.
+  void codeViewStepsShowWhatAWholePaintGives() {
+    CodeWindowHarness h;
+    std::mt19937 random(11);
+    for (uint32_t i = 0; i < 0x4000; ++i) h.app.rom.RomImage[i] = static_cast<uint8_t>(random());
+    for (uint32_t a = 0x8000; a < 0x8100; a += 9) AddLGLabel(("L" + std::to_string(a)).c_str(), a);
+    for (uint32_t v = 0; v < 0x10000; v += 97) AddABLabel(("A" + std::to_string(v)).c_str(), static_cast<uint16_t>(v));
+    CodeWindow* w = h.Open();
+    QVERIFY(w);
+    w->resize(640, 30 * kCodeLineHeight + 7);
+    w->RefreshLines();
+    QCoreApplication::processEvents();
+    PaintedRows painted(w, kCodeLineHeight);
+    const auto key = [w](Qt::Key k) { return [w, k] { QTest::keyClick(w, k); }; };
+    const std::vector<Step> steps = {
+        {"line down", key(Qt::Key_Down), 4},
+        {"line down again", key(Qt::Key_Down), 4},
+        {"line up", key(Qt::Key_Up), 4},
+        {"bar's line down", [w] { w->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 4},
+        {"page down", key(Qt::Key_PageDown), 0},
+        {"hover on row 6", [w] { QTest::mouseMove(w, QPoint(300, 6 * kCodeLineHeight + 5)); }, 0},
+        {"line down under the hover", key(Qt::Key_Down), 10},
+        {"hover on row 29", [w] { QTest::mouseMove(w, QPoint(300, 29 * kCodeLineHeight + 5)); }, 0},
+        {"line up under the hover", key(Qt::Key_Up), 10},
+        {"a field clicked", [w] { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(200, 8 * kCodeLineHeight + 8)); }, 0},
+        {"line down with the editor", [w] { w->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 0},
+        {"a label added and the lines refreshed", [&h, w] {
+           AddLGLabel("NewName", 0x808000 | static_cast<uint32_t>(h.app.code.CodeTop & 0x7FFF));
+           w->RefreshLines();
+         }, 0},
+        {"wheel down", [w] {
+           QWheelEvent wheel(QPointF(300, 100), w->mapToGlobal(QPointF(300, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+           QCoreApplication::sendEvent(w, &wheel);
+         }, 0},
+        {"page up", [w] { w->ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }, 0},
+    };
+    for (const Step& step : steps) {
+
+      painted.rows = 0;
+      step.act();
+      QCoreApplication::processEvents();
+      const int rows = painted.rows;  // before the grab below paints the window whole
+      const QRect editor = w->Editor()->isVisible() ? w->Editor()->geometry() : QRect();
+      const QRect listing(0, 0, w->width() - kCodeRightMargin, w->height());
+      QVERIFY2(DifferencesIn(OnScreen(w), PaintedWhole(w), listing, editor) == 0, step.name);
+      if (step.mostRowsPainted > 0)
+        QVERIFY2(rows > 0 && rows <= step.mostRowsPainted, qPrintable(QString("%1: %2 rows").arg(step.name).arg(rows)));
+    }
+  }
+
+  // The same for the Data view: line steps of the bar, the caret moving and scrolling the rows,
+  // a digit typed, the focus lost and taken again.
+  void dataViewStepsShowWhatAWholePaintGives() {
+    AppState app;
+    corvedit::testing::ResetEngineState(0x20);
+    app.rom.RomImage.resize(0x8000);
+    for (uint32_t i = 0; i < app.rom.RomImage.size(); ++i) app.rom.RomImage[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+    app.rom.RomSize = static_cast<uint32_t>(app.rom.RomImage.size());
+    ResetViews(app);
+    auto* w = new DataWindow(app.data, app.rom, nullptr);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->resize(w->width(), 20 * kDataRowHeight + 9);
+    QCOMPARE(w->GoTo(0x120), 0);
+    QTRY_VERIFY(w->hasFocus());
+    QCoreApplication::processEvents();
+    PaintedRows painted(w, kDataRowHeight);
+    const auto key = [w](Qt::Key k) { return [w, k] { QTest::keyClick(w, k); }; };
+    const auto bar = [w](QAbstractSlider::SliderAction action) { return [w, action] { w->ScrollBar()->triggerAction(action); }; };
+    const std::vector<Step> steps = {
+        {"bar's line down", bar(QAbstractSlider::SliderSingleStepAdd), 4},
+        {"bar's line down again", bar(QAbstractSlider::SliderSingleStepAdd), 4},
+        {"bar's line up", bar(QAbstractSlider::SliderSingleStepSub), 4},
+        {"caret right, back in view a row up", key(Qt::Key_Right), 4},
+        {"caret right", key(Qt::Key_Right), 3},
+        {"caret down", key(Qt::Key_Down), 4},
+        {"a digit typed", [w] { QTest::keyClicks(w, "7"); }, 0},
+        {"caret up past the top", [w] {
+           for (int i = 0; i < 3; ++i) QTest::keyClick(w, Qt::Key_Up);
+         }, 0},
+        {"page down", key(Qt::Key_PageDown), 0},
+        {"focus lost", [w] { w->clearFocus(); }, 0},
+        {"bar's line down without the caret", bar(QAbstractSlider::SliderSingleStepAdd), 4},
+        {"focus back", [w] { w->setFocus(); }, 0},
+    };
+    for (const Step& step : steps) {
+      painted.rows = 0;
+      step.act();
+      QCoreApplication::processEvents();
+      const int rows = painted.rows;  // before the grab below paints the window whole
+      const QRect listing(0, 0, w->width() - kDataRightMargin, w->height());
+      QVERIFY2(DifferencesIn(OnScreen(w), PaintedWhole(w), listing, QRect()) == 0, step.name);
+      if (step.mostRowsPainted > 0)
+        QVERIFY2(rows > 0 && rows <= step.mostRowsPainted, qPrintable(QString("%1: %2 rows").arg(step.name).arg(rows)));
+    }
     delete w;
   }
 };
