@@ -1,9 +1,12 @@
 // Listing throughput of the engine beside the literal model of
 // tests/support/reference_disassembler.h, with empty tables, with "full" tables as projects
 // had them when a table held at most 500 labels (500 labels of each kind with names of 1 to
-// 12 characters, 50,000 width notes) and with large ones (20,000 labels of each kind with
-// names of 8 to 40 characters, 50,000 notes): a straight pass over a 4 MiB image and the
-// Code view's refresh of 50 lines with REP/SEP tracking. Items are listing lines.
+// 12 characters, 50,000 width notes) and with large ones of 60,000 labels with names of 8 to
+// 40 characters and 50,000 notes: as a game's symbols have them (every direct-page address
+// named, 4,000 names of RAM and registers, the rest names of places in the ROM), and evenly
+// 20,000 of each kind, which names a third of all absolute addresses. A straight pass over a
+// 4 MiB image and the Code view's refresh of 50 lines with REP/SEP tracking. Items are
+// listing lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -35,7 +38,7 @@ const std::vector<unsigned char>& Image() {
   return image;
 }
 
-enum class Tables { kEmpty, kFull, kLarge };
+enum class Tables { kEmpty, kFull, kLarge, kGame };
 
 // LoROM without FastROM, 8-bit widths, and the tables asked for.
 void PrepareTables(ReferenceState& model, Tables tables) {
@@ -48,6 +51,10 @@ void PrepareTables(ReferenceState& model, Tables tables) {
     case Tables::kFull: FillTables(model, kImageSize, {.labels = 500, .notes = 50000, .minName = 1, .maxName = 12}); break;
     case Tables::kLarge:
       FillTables(model, kImageSize, {.labels = 20000, .notes = 50000, .minName = 8, .maxName = 40});
+      break;
+    case Tables::kGame:
+      FillTables(model, kImageSize,
+                 {.notes = 50000, .minName = 8, .maxName = 40, .direct = 256, .absolute = 4000, .longs = 55744});
       break;
   }
 }
@@ -142,6 +149,7 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
   benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, Tables::kEmpty);
   benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, Tables::kFull);
   benchmark::RegisterBenchmark("refresh50/engine/60,000 labels", RefreshEngine, Tables::kLarge);
+  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels as a game's", RefreshEngine, Tables::kGame);
   benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, Tables::kEmpty)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, Tables::kFull)->Unit(benchmark::kMicrosecond);
 
@@ -158,9 +166,12 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
   ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full",
                 500);
   // A project with 60,000 labels should refresh about as fast as one with 1,500. Each name a
-  // line shows is a 64-byte slot read from tables of several MiB, and with 20,000 labels of
-  // each kind about a third of the absolute operands of random code have a name, so the
-  // names' cache misses keep it above that.
-  ratios.Slower("refresh50, engine: 60,000 / 1,500 labels", "refresh50/engine/60,000 labels",
+  // line shows is a 64-byte text read from tables larger than the cache: spread evenly,
+  // 20,000 absolute labels name a third of the absolute operands of random code, and as a
+  // game has them, 55,744 long labels make most long operands of random code read a bit of a
+  // 2 MiB set and the line addresses probe the long index; these misses keep both above it.
+  ratios.Slower("refresh50, engine: 60,000 labels as a game's / 1,500", "refresh50/engine/60,000 labels as a game's",
+                "refresh50/engine/full", 1.1);
+  ratios.Slower("refresh50, engine: 20,000 labels of each kind / 1,500", "refresh50/engine/60,000 labels",
                 "refresh50/engine/full", 1.1);
 }

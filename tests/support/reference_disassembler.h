@@ -244,15 +244,19 @@ class LabelNames {
 };
 
 // How many labels of each kind and width notes FillTables makes, and how long the names are.
+// A kind's own count, where given (not -1), takes the place of `labels` for it.
 struct TableFill {
   int labels = 500;
   int notes = 50000;
   int minName = 1;
   int maxName = CORVO_MAX_NAME;
+  int direct = -1;
+  int absolute = -1;
+  int longs = -1;
 };
 
 // Tables for an image of `size` bytes under the current mapping: `fill.labels` labels of each
-// kind and `fill.notes` width notes, the notes also given to `model`. The direct-page table
+// kind (or the kind's own count) and `fill.notes` width notes, the notes also given to `model`. The direct-page table
 // holds its labels on 255 values, so most values carry several names; the absolute labels
 // name values spread over the bank; the long labels name addresses spread over the image and
 // the notes sit at evenly spaced offsets, at least two bytes apart so that lines with and
@@ -260,19 +264,22 @@ struct TableFill {
 inline void FillTables(ReferenceState& model, uint32_t size, const TableFill& fill = {}) {
   ClearLabelsAndNotes();
   LabelNames names(fill.minName, fill.maxName);
-  const int firstValues = fill.labels < 255 ? fill.labels : 255;
+  const int direct = fill.direct >= 0 ? fill.direct : fill.labels;
+  const int absolute = fill.absolute >= 0 ? fill.absolute : fill.labels;
+  const int longs = fill.longs >= 0 ? fill.longs : fill.labels;
+  const int firstValues = direct < 255 ? direct : 255;
   for (int i = 0; i < firstValues; ++i) AddDPLabel(names.Next().c_str(), static_cast<uint8_t>(i));
   // Each further name is added on the one free value, then moved onto a taken one.
-  for (int i = 255; i < fill.labels; ++i) {
+  for (int i = 255; i < direct; ++i) {
     const std::string name = names.Next();
     AddDPLabel(name.c_str(), 0xFF);
     ModifyLabel(name.c_str(), static_cast<uint32_t>(i * 37 % 255));
   }
   // Distinct values while there are fewer labels than values; the step is odd, so it visits
   // every value of the bank.
-  for (int i = 0; i < fill.labels; ++i) AddABLabel(names.Next().c_str(), static_cast<uint16_t>(i * 131));
-  const uint32_t labelStep = std::max<uint32_t>(size / static_cast<uint32_t>(std::max(fill.labels, 1)), 1);
-  for (int i = 0; i < fill.labels; ++i)
+  for (int i = 0; i < absolute; ++i) AddABLabel(names.Next().c_str(), static_cast<uint16_t>(i * 131));
+  const uint32_t labelStep = std::max<uint32_t>(size / static_cast<uint32_t>(std::max(longs, 1)), 1);
+  for (int i = 0; i < longs; ++i)
     AddLGLabel(names.Next().c_str(), addr2snes(static_cast<uint32_t>(i) * labelStep));
 
   const uint32_t noteStep = std::max<uint32_t>(size / static_cast<uint32_t>(std::max(fill.notes, 1)), 2);
