@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
+#include <QBackingStore>
 #include <QScrollBar>
 #include <QtTest>
 #include <cstring>
@@ -52,22 +52,33 @@ int Differences(const QImage& a, const QImage& b) {
   return count;
 }
 
-// What the window shows: the offscreen platform's grab reads the window's backing store,
-// where the paints and the moves of pixels went.
+// What the window shows: its backing store, where the paints and the moves of pixels went
+// (an image, in device pixels, on the offscreen platform).
 QImage OnScreen(QWidget* window) {
-  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return {};
+  QImage image = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(window->devicePixelRatioF());
+  return image;
 }
 
 // The same window painted whole now, children included.
 QImage PaintedWhole(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// Pixels of `area` that differ, leaving out `skip` (a child whose own caret blinks).
+// Pixels of `area` (in the window's coordinates; the images are in device pixels) that differ,
+// leaving out `skip` (a child whose own caret blinks).
 int DifferencesIn(const QImage& a, const QImage& b, const QRect& area, const QRect& skip) {
   if (a.size() != b.size()) return -1;
+  const qreal ratio = a.devicePixelRatio();
+  const auto device = [ratio](const QRect& r) {
+    return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)), QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+  };
+  const QRect within = device(area) & a.rect();
+  const QRect skipped = skip.isEmpty() ? QRect() : device(skip);
   int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      count += !skip.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      count += !skipped.contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
   return count;
 }
 
