@@ -30,11 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint8_t counts = in.Byte();
   const int notes = counts & 0x0F;
   const int labels = counts >> 4;
-  for (int i = 0; i < notes; ++i) {
-    const uint32_t key = in.Value(2);
-    const uint8_t widths = in.Byte();
-    AddFlagChange(key, widths & 1, (widths >> 1) & 1);
-  }
+  AddNotes(in, notes);
   for (int i = 0; i < labels; ++i) {
     const uint8_t kind = in.Byte() % 3;
     const uint32_t value = in.Value(3);

@@ -1,11 +1,13 @@
 // What the fuzz targets share: a check that stops the fuzzer with a message and a crash
-// report, and a reader of the fuzzer's input.
+// report, a reader of the fuzzer's input and the width notes read from it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "corvo.h"
 
 #define FUZZ_CHECK(condition)                                                         \
   do {                                                                                \
@@ -34,3 +36,13 @@ class FuzzInput {
   std::size_t size_;
   std::size_t at_ = 0;
 };
+
+// `count` width notes from the input, each a 16-bit key and a byte whose low two bits are the
+// accumulator's and the index registers' widths.
+inline void AddNotes(FuzzInput& in, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t key = in.Value(2);
+    const uint8_t widths = in.Byte();
+    AddFlagChange(key, widths & 1, (widths >> 1) & 1);
+  }
+}

@@ -47,11 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int i = 0; i < 16; ++i) vectors.push_back(in.Byte());
 
   // Notes and labels land in the first 64 KiB, where the image is.
-  for (int i = 0; i < notes; ++i) {
-    const uint32_t key = in.Value(2);
-    const uint8_t widths = in.Byte();
-    AddFlagChange(key, widths & 1, (widths >> 1) & 1);
-  }
+  AddNotes(in, notes);
   for (int i = 0; i < labels; ++i) {
     const uint32_t low = in.Value(2);
     const uint32_t bank = in.Byte() & 0x81;
