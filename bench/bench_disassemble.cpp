@@ -5,8 +5,8 @@
 // 40 characters and 50,000 notes: as a game's symbols have them (every direct-page address
 // named, 4,000 names of RAM and registers, the rest names of places in the ROM), and evenly
 // 20,000 of each kind, which names a third of all absolute addresses. A straight pass over a
-// 4 MiB image and the Code view's refresh of 50 lines with REP/SEP tracking. Items are
-// listing lines.
+// 4 MiB image and the Code view's refresh of 50 lines with REP/SEP tracking, at a new place
+// each time or one line further down. Items are listing lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -105,33 +105,44 @@ void StraightModel(benchmark::State& state, Tables tables) {
   ClearLabelsAndNotes();
 }
 
+// How the Code view's top line moves between refreshes: a jump 4,099 bytes on, as a Goto or a
+// followed jump makes (the lines and their names are new to the caches), or one line down, as a
+// key, the wheel or a scroll-bar arrow makes (49 of the 50 lines were shown before).
+enum class Move { kJump, kLineStep };
+
 // The Code view's refresh: 50 lines from a top line that moves through the image.
 template <typename Line>
-void Refresh(benchmark::State& state, Tables tables, Line line) {
+void Refresh(benchmark::State& state, Tables tables, Move move, Line line) {
   ReferenceState model;
   PrepareTables(model, tables);
+  const unsigned char* image = Image().data();
   char text[CORVO_MAX_LINE];
   uint32_t top = 0;
   for (auto _ : state) {
     uint32_t offset = top;
     for (int i = 0; i < 50; ++i) line(model, &offset, text);
     benchmark::DoNotOptimize(text);
-    top = (top + 4099) % (kImageSize - 256);
+    if (move == Move::kJump) {
+      top = (top + 4099) % (kImageSize - 256);
+    } else {
+      top += static_cast<uint32_t>(next_bytes(image, kImageSize, top));
+      if (top >= kImageSize - 256) top = 0;
+    }
   }
   state.SetItemsProcessed(state.iterations() * 50);
   ClearLabelsAndNotes();
 }
 
-void RefreshEngine(benchmark::State& state, Tables tables) {
+void RefreshEngine(benchmark::State& state, Tables tables, Move move) {
   const unsigned char* image = Image().data();
-  Refresh(state, tables, [&](ReferenceState&, uint32_t* offset, char* text) {
+  Refresh(state, tables, move, [&](ReferenceState&, uint32_t* offset, char* text) {
     Disassemble(image, kImageSize, offset, 1, text);
   });
 }
 
 void RefreshModel(benchmark::State& state, Tables tables) {
   const unsigned char* image = Image().data();
-  Refresh(state, tables, [&](ReferenceState& model, uint32_t* offset, char* text) {
+  Refresh(state, tables, Move::kJump, [&](ReferenceState& model, uint32_t* offset, char* text) {
     ReferenceDisassemble(model, image, kImageSize, offset, 1, text);
   });
 }
@@ -146,10 +157,14 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
   benchmark::RegisterBenchmark("straight/model/empty", StraightModel, Tables::kEmpty)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("straight/model/full (first 64 KiB)", StraightModel, Tables::kFull)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, Tables::kEmpty);
-  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, Tables::kFull);
-  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels", RefreshEngine, Tables::kLarge);
-  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels as a game's", RefreshEngine, Tables::kGame);
+  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, Tables::kEmpty, Move::kJump);
+  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, Tables::kFull, Move::kJump);
+  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels", RefreshEngine, Tables::kLarge, Move::kJump);
+  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels as a game's", RefreshEngine, Tables::kGame, Move::kJump);
+  for (auto [name, tables] : {std::pair{"full", Tables::kFull}, std::pair{"60,000 labels", Tables::kLarge},
+                              std::pair{"60,000 labels as a game's", Tables::kGame}})
+    benchmark::RegisterBenchmark((std::string("refresh50 after a line step/engine/") + name).c_str(), RefreshEngine,
+                                 tables, Move::kLineStep);
   benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, Tables::kEmpty)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, Tables::kFull)->Unit(benchmark::kMicrosecond);
 
@@ -165,13 +180,20 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
                 0);
   ratios.Faster("refresh50, full tables: engine / model", "refresh50/engine/full", "refresh50/model/full",
                 500);
-  // A project with 60,000 labels should refresh about as fast as one with 1,500. Each name a
-  // line shows is a 64-byte text read from tables larger than the cache: spread evenly,
-  // 20,000 absolute labels name a third of the absolute operands of random code, and as a
-  // game has them, 55,744 long labels make most long operands of random code read a bit of a
-  // 2 MiB set and the line addresses probe the long index; these misses keep both above it.
+  // A project with 60,000 labels should refresh about as fast as one with 1,500. At a new
+  // place each name a line shows is a 64-byte text read from tables larger than the cache:
+  // spread evenly, 20,000 absolute labels name a third of the absolute operands of random code,
+  // and as a game has them, 55,744 long labels make most long operands of random code read a
+  // bit of a 2 MiB set and the line addresses probe the long index; these misses keep both
+  // above it. With every look-up taken away the three tables refresh alike.
   ratios.Slower("refresh50, engine: 60,000 labels as a game's / 1,500", "refresh50/engine/60,000 labels as a game's",
                 "refresh50/engine/full", 1.1);
   ratios.Slower("refresh50, engine: 20,000 labels of each kind / 1,500", "refresh50/engine/60,000 labels",
                 "refresh50/engine/full", 1.1);
+  // After a line step the names of 49 lines were read a moment before and are still cached.
+  ratios.Slower("refresh50 after a line step, engine: 60,000 labels as a game's / 1,500",
+                "refresh50 after a line step/engine/60,000 labels as a game's", "refresh50 after a line step/engine/full",
+                1.1);
+  ratios.Slower("refresh50 after a line step, engine: 20,000 labels of each kind / 1,500",
+                "refresh50 after a line step/engine/60,000 labels", "refresh50 after a line step/engine/full", 1.1);
 }
