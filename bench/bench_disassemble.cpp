@@ -117,19 +117,19 @@ template <typename Line>
 void Refresh(benchmark::State& state, Tables tables, Move move, Line line) {
   ReferenceState model;
   PrepareTables(model, tables);
-  const unsigned char* image = Image().data();
   char text[CORVO_MAX_LINE];
   uint32_t top = 0;
   for (auto _ : state) {
     uint32_t offset = top;
-    for (int i = 0; i < 50; ++i) line(model, &offset, text);
+    line(model, &offset, text);
+    // A line step makes the second line the top one.
+    const uint32_t second = offset;
+    for (int i = 1; i < 50; ++i) line(model, &offset, text);
     benchmark::DoNotOptimize(text);
-    if (move == Move::kJump) {
+    if (move == Move::kJump)
       top = (top + 4099) % (kImageSize - 256);
-    } else {
-      top += static_cast<uint32_t>(next_bytes(image, kImageSize, top));
-      if (top >= kImageSize - 256) top = 0;
-    }
+    else
+      top = second < kImageSize - 256 ? second : 0;
   }
   state.SetItemsProcessed(state.iterations() * 50);
   ClearLabelsAndNotes();
@@ -159,14 +159,15 @@ void RegisterListingBenchmarks(bench::Ratios& ratios) {
   benchmark::RegisterBenchmark("straight/model/empty", StraightModel, Tables::kEmpty)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("straight/model/full (first 64 KiB)", StraightModel, Tables::kFull)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("refresh50/engine/empty", RefreshEngine, Tables::kEmpty, Move::kJump);
-  benchmark::RegisterBenchmark("refresh50/engine/full", RefreshEngine, Tables::kFull, Move::kJump);
-  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels", RefreshEngine, Tables::kLarge, Move::kJump);
-  benchmark::RegisterBenchmark("refresh50/engine/60,000 labels as a game's", RefreshEngine, Tables::kGame, Move::kJump);
-  for (auto [name, tables] : {std::pair{"full", Tables::kFull}, std::pair{"60,000 labels", Tables::kLarge},
-                              std::pair{"60,000 labels as a game's", Tables::kGame}})
-    benchmark::RegisterBenchmark((std::string("refresh50 after a line step/engine/") + name).c_str(), RefreshEngine,
-                                 tables, Move::kLineStep);
+  for (auto [name, tables] : {std::pair{"empty", Tables::kEmpty}, std::pair{"full", Tables::kFull},
+                              std::pair{"60,000 labels", Tables::kLarge},
+                              std::pair{"60,000 labels as a game's", Tables::kGame}}) {
+    benchmark::RegisterBenchmark((std::string("refresh50/engine/") + name).c_str(), RefreshEngine, tables,
+                                 Move::kJump);
+    if (tables != Tables::kEmpty)
+      benchmark::RegisterBenchmark((std::string("refresh50 after a line step/engine/") + name).c_str(),
+                                   RefreshEngine, tables, Move::kLineStep);
+  }
   benchmark::RegisterBenchmark("refresh50/model/empty", RefreshModel, Tables::kEmpty)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("refresh50/model/full", RefreshModel, Tables::kFull)->Unit(benchmark::kMicrosecond);
 
